@@ -3,6 +3,7 @@
 // elements point to.
 #include "KsAssert.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 

@@ -21,7 +21,6 @@ uint8_t* KsReadFile(const char* name, bool unpack, int32_t* size);
 uint8_t* KsLoadFileAuto(const char* name, int32_t* size);
 uint8_t* KsLoadResourceAuto(const char* name, int32_t* size);
 
-// MC_fsOpen: a handle, or a negative error.
 int32_t KsFileOpen(const char* name, int32_t mode, int32_t access);
 bool KsFileExists(const char* name);
 // Writes length bytes at the file's start (created when missing, never truncated); true only

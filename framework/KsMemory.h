@@ -1,9 +1,6 @@
 #pragma once
-// Zero-filling allocation and the static heap.
-//
-// The global operator new and new[] (every form, KsMemory.cpp) return zero-filled blocks from the
-// C heap and null when the heap refuses; they never throw. Each operator delete frees what its own
-// operator new allocated.
+// Zero-filling allocation and the static heap. Every global operator new (KsMemory.cpp) gives a
+// zero-filled block from the C heap, or null: none throws.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,7 +13,6 @@ void MemFill(void* dst, int value, size_t n);
 
 // The library's static heap: one fixed pool, set up once by startClet.
 constexpr int32_t kStaticHeapSize = 10240;
-// HeapInit's refusal of a null or too small pool.
 constexpr int32_t kHeapErrorInit = 0x4002;
 constexpr int32_t kHeapMinSize = 64;
 
@@ -28,7 +24,6 @@ extern uint8_t g_staticHeapPool[kStaticHeapSize];
 int32_t HeapInit(void* pool, int32_t size);
 // The heap's capacity, used bytes and peak of used bytes; any output may be null.
 void HeapGetStatus(int32_t* capacity, int32_t* used, int32_t* peak);
-// The last error: 0, or kHeapErrorInit after a refused HeapInit.
 int32_t HeapGetLastError();
 
 // Test support: the counters as they are before the first HeapInit.

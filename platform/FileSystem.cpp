@@ -1,5 +1,6 @@
 // The MC_fs calls: plain names inside the data folder, over the OS driver's file functions.
 #include "MCFileSystem.h"
+#include "DataPath.h"
 #include "MCKernel.h"
 #include "OsDriver.h"
 #include "PlatformState.h"
@@ -9,22 +10,16 @@
 
 namespace {
 
+using wipi::DataFolderPath;
 using wipi::FileAccess;
 using wipi::FileCreate;
 using wipi::FileHandle;
 using wipi::OsError;
 using wipi::WString;
 
-// The longest name the system's ANSI conversion is asked for.
-constexpr size_t kMaxNameChars = 260;
-
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 // The largest whole number of mebibytes that a signed 32-bit count holds.
 constexpr int32_t kMaxAvailable = 0x7FF00000;
-
-WString FullPath(const char* name) {
-  return wipi::FitPath(wipi::Platform().dataFolder + u"\\" + wipi::Os().AnsiToWide(name, kMaxNameChars));
-}
 
 // Opens an existing file for reading, as the existence and attribute queries do.
 FileHandle OpenForQuery(const WString& path, OsError* error) {
@@ -58,7 +53,7 @@ int32_t MC_fsOpen(const char* name, int32_t mode, int32_t /*access*/) {
       return M_E_ERROR;
   }
   OsError error = OsError::None;
-  FileHandle file = wipi::Os().OpenFile(FullPath(name), access, create, wipi::kAttrHidden, &error);
+  FileHandle file = wipi::Os().OpenFile(DataFolderPath(name), access, create, wipi::kAttrHidden, &error);
   if (file < 0) {
     // Only a read of a missing file reports "not found"; every other refusal is a plain failure.
     return mode == MC_FILE_OPEN_RDONLY && error == OsError::NotFound ? M_E_NOTFOUND : M_E_ERROR;
@@ -97,7 +92,7 @@ int32_t MC_fsSeek(int32_t handle, int32_t offset, int32_t origin) {
 int32_t MC_fsIsExist(const char* name, int32_t /*access*/) {
   if (!name) return M_E_ERROR;
   OsError error = OsError::None;
-  FileHandle file = OpenForQuery(FullPath(name), &error);
+  FileHandle file = OpenForQuery(DataFolderPath(name), &error);
   if (file < 0) return error == OsError::NotFound ? M_E_NOTFOUND : M_E_ERROR;
   wipi::Os().CloseFile(file);
   return M_E_SUCCESS;
@@ -105,7 +100,7 @@ int32_t MC_fsIsExist(const char* name, int32_t /*access*/) {
 
 int32_t MC_fsRemove(const char* name, int32_t /*access*/) {
   if (!name) return M_E_ERROR;
-  switch (wipi::Os().DeleteFile(FullPath(name))) {
+  switch (wipi::Os().DeleteFile(DataFolderPath(name))) {
     case OsError::None:
       return M_E_SUCCESS;
     case OsError::NotFound:
@@ -119,7 +114,7 @@ int32_t MC_fsRemove(const char* name, int32_t /*access*/) {
 
 int32_t MC_fsFileAttribute(const char* name, MC_FileInfo* info, int32_t /*access*/) {
   if (!name || !info) return M_E_ERROR;
-  const WString path = FullPath(name);
+  const WString path = DataFolderPath(name);
   OsError error = OsError::None;
   FileHandle file = OpenForQuery(path, &error);
   if (file < 0) return error == OsError::NotFound ? M_E_NOTFOUND : M_E_ERROR;
