@@ -72,6 +72,10 @@ class OsDriver {
   virtual bool GetAttributes(const WString& path, uint32_t* attributes) = 0;
   virtual bool SetAttributes(const WString& path, uint32_t attributes) = 0;
   virtual OsError DeleteFile(const WString& path) = 0;
+  // Moves a file over another in one step (the target is replaced when it exists) and the moved
+  // file keeps its attributes; false, with neither file touched, when either is open or the move
+  // is refused.
+  virtual bool MoveFileReplace(const WString& from, const WString& to) = 0;
   virtual bool CreateDirectory(const WString& path) = 0;
   virtual bool RemoveDirectory(const WString& path) = 0;
   // The entries matching a pattern "<folder>\*.*", "." and ".." included as the system lists

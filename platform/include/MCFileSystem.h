@@ -26,6 +26,10 @@ int32_t MC_fsWrite(int32_t handle, const void* buffer, int32_t count);
 int32_t MC_fsSeek(int32_t handle, int32_t offset, int32_t origin);
 int32_t MC_fsIsExist(const char* name, int32_t access);
 int32_t MC_fsRemove(const char* name, int32_t access);
+// Moves a file over another (replacing it) in one step, keeping its attributes: 0, or -1 when the
+// source is missing, either file is open or the system refuses. Not a WIPI call: safe saves
+// write a temporary file and move it over the old one.
+int32_t MC_fsRename(const char* from, const char* to, int32_t access);
 int32_t MC_fsFileAttribute(const char* name, MC_FileInfo* info, int32_t access);
 int32_t MC_fsAvailable();
 int32_t MC_fsMkDir(const char* name, int32_t access);

@@ -288,6 +288,37 @@ OsError HeadlessOs::DeleteFile(const WString& path) {
   return OsError::None;
 }
 
+bool HeadlessOs::MoveFileReplace(const WString& from, const WString& to) {
+  const fs::path source = HostPath(from);
+  const fs::path target = HostPath(to);
+  const std::string sourceKey = Key(source);
+  const std::string targetKey = Key(target);
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec) || fs::is_directory(target, ec)) return false;
+  if (!fs::is_directory(target.parent_path(), ec)) return false;
+  // Opens share neither deleting nor renaming, so an open handle on either name blocks the move.
+  for (auto& [h, f] : files_) {
+    if (f->key == sourceKey || f->key == targetKey) return false;
+  }
+  if (sourceKey == targetKey) return true;
+  // The system refuses to replace a read-only file.
+  auto old = attributes_.find(targetKey);
+  if (old != attributes_.end() && (old->second & kAttrReadOnly) && fs::exists(target, ec)) return false;
+  fs::rename(source, target, ec);
+  if (ec) return false;
+  attributes_.erase(targetKey);
+  created_.erase(targetKey);
+  if (auto a = attributes_.find(sourceKey); a != attributes_.end()) {
+    attributes_[targetKey] = a->second;
+    attributes_.erase(a);
+  }
+  if (auto c = created_.find(sourceKey); c != created_.end()) {
+    created_[targetKey] = c->second;
+    created_.erase(c);
+  }
+  return true;
+}
+
 bool HeadlessOs::CreateDirectory(const WString& path) {
   fs::path p = HostPath(path);
   std::error_code ec;
