@@ -55,6 +55,8 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+cmake_minimum_required(VERSION 3.25)
+
 # Writes a file only when its content changes, so an unchanged listing does not rebuild the DLL.
 function(write_if_changed path content)
   set(old "")

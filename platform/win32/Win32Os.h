@@ -40,6 +40,7 @@ class Win32Os : public OsDriver {
   bool GetAttributes(const WString& path, uint32_t* attributes) override;
   bool SetAttributes(const WString& path, uint32_t attributes) override;
   OsError DeleteFile(const WString& path) override;
+  bool MoveFileReplace(const WString& from, const WString& to) override;
   bool CreateDirectory(const WString& path) override;
   bool RemoveDirectory(const WString& path) override;
   bool FindFiles(const WString& pattern, std::vector<DirEntry>* entries) override;

@@ -1,0 +1,20 @@
+# cmake -DOBJDUMP=<objdump> -DDLL=<file.dll> -P CheckDllImports.cmake
+# Fails when the shipped DLL needs a runtime DLL that a player's machine does not have: the C++
+# runtime, libgcc, winpthread and zlib are linked in statically.
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${DLL}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+set(bad "")
+foreach(line IN LISTS imports)
+  string(TOLOWER "${line}" lower)
+  if(lower MATCHES "libstdc\\+\\+|libgcc|winpthread|zlib|libz")
+    string(APPEND bad "\n  ${line}")
+  endif()
+endforeach()
+list(JOIN imports "\n  " listing)
+message(STATUS "${DLL} imports:\n  ${listing}")
+if(bad)
+  message(FATAL_ERROR "${DLL} depends on runtime DLLs:${bad}")
+endif()
