@@ -24,7 +24,9 @@ class CKsArray {
   // (the elements would not fit) and, with an assertion, when memory runs out.
   bool Reserve(int32_t n) {
     if (n <= 0 || n < count_) return false;
-    T* grown = new (std::nothrow) T[static_cast<size_t>(n)];
+    // A byte size beyond the address space would make new[] throw instead of answering null.
+    const bool fits = static_cast<size_t>(n) <= SIZE_MAX / sizeof(T);
+    T* grown = fits ? new (std::nothrow) T[static_cast<size_t>(n)] : nullptr;
     if (!grown) {
       KS_ASSERT_IN("KsArray", false, kKsNotEnoughMemory);
       return false;

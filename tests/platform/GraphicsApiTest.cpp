@@ -1,5 +1,7 @@
 // The MC_grp family over the main frame on the headless platform: descriptors, contexts,
-// drawing on the back surface and the flush to the display.
+// drawing on the back surface and the flush to the display. The Windows build presents through
+// GDI instead; tests/win32 covers it there.
+#ifndef _WIN32
 #include "CWIPI2WIN32MainFrm.h"
 #include "HostMessages.h"
 #include "MCGraphics.h"
@@ -382,3 +384,5 @@ TEST_F(DisplayTest, ReattachToTheSameWindowChangesNothing) {
 }
 
 }  // namespace
+
+#endif  // _WIN32
