@@ -3,7 +3,7 @@
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
-packages=(cmake ninja-build g++ googletest zlib1g-dev g++-mingw-w64-i686-posix mingw-w64-tools
+packages=(cmake ninja-build g++ clang googletest zlib1g-dev g++-mingw-w64-i686-posix mingw-w64-tools
   libz-mingw-w64-dev wine wine32:i386 wine64 xvfb gstreamer1.0-plugins-base:i386
   gstreamer1.0-plugins-good:i386)
 missing=()

@@ -1,0 +1,48 @@
+#include "CTxPZxZero.h"
+
+#include "CTxPalette16.h"
+
+#include <new>
+
+CTxPZxZero::~CTxPZxZero() { CTxPZxZero::Clear(); }
+
+void CTxPZxZero::Clear() {
+  delete[] stream;
+  stream = nullptr;
+  streamSize = 0;
+  TxRelease(palette);
+}
+
+bool CTxPZxZero::SetData(uint16_t w, uint16_t h, uint8_t* data, uint32_t size, uint8_t fmt, uint8_t flagBits) {
+  if (!data) return false;
+  delete[] stream;
+  stream = data;
+  streamSize = size;
+  width = w;
+  height = h;
+  format = fmt;
+  flags = static_cast<uint8_t>((flags & ~0x03) | ((flagBits & 1) ? kFlagZero : 0));
+  return true;
+}
+
+bool CTxPZxZero::SetPalette(uint16_t* colours, int n, bool owns) {
+  TxRelease(palette);
+  auto* made = new (std::nothrow) CTxPalette16;
+  if (!made) {
+    if (owns) CTxPalette16::FreeColours(colours);
+    return false;
+  }
+  if (!made->SetRef(colours, n, owns)) {
+    if (owns) CTxPalette16::FreeColours(colours);
+    delete made;
+    return false;
+  }
+  palette = made;
+  return true;
+}
+
+void CTxPZxZero::AttachPalette(CTxPalette16* shared) {
+  TxRelease(palette);
+  palette = shared;
+  if (palette) palette->AddRef();
+}

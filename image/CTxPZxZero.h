@@ -1,0 +1,31 @@
+#pragma once
+// A run-length ("zero") image: a validated stream of 8-bit palette indices and the 16-bit
+// palette it is drawn with (its own, or the set's shared one).
+#include "CTxPZxBitmap.h"
+
+#include <cstdint>
+
+class CTxPalette16;
+
+class CTxPZxZero : public CTxPZxBitmap {
+ public:
+  // Set from bit 0 of SetData's flags.
+  static constexpr uint8_t kFlagZero = 0x02;
+
+  CTxPZxZero() = default;
+  ~CTxPZxZero() override;
+  // Frees the stream and lets the palette go.
+  void Clear() override;
+
+  // Takes the stream (size bytes, owned from now on); false for a null stream.
+  bool SetData(uint16_t w, uint16_t h, uint8_t* data, uint32_t size, uint8_t fmt, uint8_t flagBits);
+  // A new palette over colours, an array of 256 entries from CTxPalette16::NewColours.
+  bool SetPalette(uint16_t* colours, int n, bool owns);
+  // Shares a palette: one more reference on it.
+  void AttachPalette(CTxPalette16* shared);
+
+  uint8_t* stream = nullptr;
+  uint32_t streamSize = 0;
+  CTxPalette16* palette = nullptr;
+  uint8_t format = 0xFF;
+};

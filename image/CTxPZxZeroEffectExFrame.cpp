@@ -1,0 +1,3 @@
+#include "CTxPZxZeroEffectExFrame.h"
+
+CTxPZxZeroEffectExFrame::~CTxPZxZeroEffectExFrame() = default;

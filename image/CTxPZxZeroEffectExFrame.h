@@ -1,0 +1,10 @@
+#pragma once
+// The frames every sprite set of the system holds: layers that carry a special code (101 to
+// 116) and its value, which pick the layer's drawing effect.
+#include "CTxPZxFrame.h"
+
+class CTxPZxZeroEffectExFrame : public CTxPZxFrame {
+ public:
+  CTxPZxZeroEffectExFrame() = default;
+  ~CTxPZxZeroEffectExFrame() override;
+};

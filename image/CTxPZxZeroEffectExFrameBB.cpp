@@ -1,0 +1,3 @@
+#include "CTxPZxZeroEffectExFrameBB.h"
+
+CTxPZxZeroEffectExFrameBB::~CTxPZxZeroEffectExFrameBB() = default;
