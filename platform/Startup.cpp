@@ -1,4 +1,5 @@
 // Life cycle of the platform layer: start-up, shutdown, the host window and its timers.
+#include "BgmPlayer.h"
 #include "CWIPI2WIN32MainFrm.h"
 #include "HostMessages.h"
 #include "MCKernel.h"
@@ -122,7 +123,7 @@ int32_t MC_knlExit(int32_t) {
   CloseLooseResources();
   if (st.resourceLibrary) {
     // The looped music plays from the library's memory.
-    Os().StopLoopedSound();
+    BgmPlayer::Instance().Stop(nullptr);
     Os().FreeResourceLibrary(st.resourceLibrary);
     st.resourceLibrary = 0;
   }

@@ -111,7 +111,9 @@ TEST_F(CletTest, DestroyHandlerRunsWithoutTheMainFrame) {
 TEST_F(CletTest, VolumeAnswersWithoutAClipPlayer) {
   StartClet();
   EXPECT_EQ(getVolumeClet(), 100);
-  EXPECT_EQ(setVolumeClet(80), 50);  // no mixer line
+#ifndef _WIN32
+  EXPECT_EQ(setVolumeClet(80), 50);  // the native build has no mixer line
+#endif
   graphNotifyClet();
   magnifyNotifyClet(2.0);
 }

@@ -3,6 +3,7 @@
 #include "PlatformFixture.h"
 #include "PlatformHooks.h"
 #include "PlatformState.h"
+#include "RecordingClipPlayer.h"
 
 #include <fstream>
 #include <vector>
@@ -53,20 +54,31 @@ TEST_F(ResourcesTest, GetResourceNeverCopiesMoreThanTheResource) {
   EXPECT_EQ(std::string(buffer.data(), 4), "abc#");
 }
 
-TEST_F(ResourcesTest, FirstClipLookupDecidesTheKind) {
+TEST_F(ResourcesTest, FirstClipLookupFindsMp3BeforeWave) {
   AddResource("sound/007.wav", "RIFFwave");
   AddResource("sound/008.mp3", "ID3mp3");
   Start();
   EXPECT_EQ(Read("sound/008.mmf"), "ID3mp3");
   EXPECT_EQ(Platform().clipType, u"MP3");
-  // With no clip player the next lookup tries MP3 first again, then WAVE.
-  EXPECT_EQ(Read("sound/007.mmf"), "RIFFwave");
-  EXPECT_EQ(Platform().clipSuffix, u"WAV");
+  EXPECT_EQ(Platform().clipSuffix, u"MP3");
 }
 
-TEST_F(ResourcesTest, ClipFoundInNeitherKindIsNotFound) {
+TEST_F(ResourcesTest, OnceThereIsAPlayerItsKindServesEveryLookup) {
+  AddResource("sound/007.wav", "RIFFwave");
+  AddResource("sound/008.mp3", "ID3mp3");
+  Start();
+  wipi::RecordingClipPlayer::Install(/*mp3=*/false);
+  EXPECT_EQ(Read("sound/007.mmf"), "RIFFwave");
+  EXPECT_EQ(Read("sound/008.mmf"), "<-12,0>");  // only stored as MP3
+}
+
+TEST_F(ResourcesTest, ClipFoundInNeitherKindMakesNoPlayerAndTheNextLookupTriesMp3Again) {
+  AddResource("sound/008.mp3", "ID3mp3");
   Start();
   EXPECT_EQ(Read("sound/001.mmf"), "<-12,0>");
+  EXPECT_EQ(Platform().clipPlayer, nullptr);
+  EXPECT_EQ(Platform().clipType, u"WAVE");
+  EXPECT_EQ(Read("sound/008.mmf"), "ID3mp3");
 }
 
 TEST_F(ResourcesTest, LooseFileModeReadsFilesAndClosesThemAfterTheRead) {
