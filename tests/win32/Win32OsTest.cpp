@@ -120,6 +120,31 @@ TEST_F(Win32OsTest, DeletingAnOpenFileIsASharingViolation) {
   EXPECT_FALSE(win32test::Exists(temp / L"open.bin"));
 }
 
+TEST_F(Win32OsTest, MoveFileReplaceSwapsInTheNewFileAndRefusesWhileEitherIsOpen) {
+  FileHandle file = Open(L"slot.tmp", FileAccess::ReadWrite, FileCreate::OpenAlways, wipi::kAttrHidden);
+  ASSERT_GE(file, 0);
+  uint32_t done = 0;
+  ASSERT_TRUE(os.WriteFile(file, "new", 3, &done));
+  ASSERT_TRUE(win32test::WriteWholeFile(temp / L"slot.dat", "old save"));
+  // Neither file may be replaced while a handle holds it.
+  EXPECT_FALSE(os.MoveFileReplace(Path(L"slot.tmp"), Path(L"slot.dat")));
+  os.CloseFile(file);
+  FileHandle target = Open(L"slot.dat", FileAccess::Read, FileCreate::OpenExisting);
+  EXPECT_FALSE(os.MoveFileReplace(Path(L"slot.tmp"), Path(L"slot.dat")));
+  os.CloseFile(target);
+
+  ASSERT_TRUE(os.MoveFileReplace(Path(L"slot.tmp"), Path(L"slot.dat")));
+  EXPECT_FALSE(win32test::Exists(temp / L"slot.tmp"));
+  uint32_t attributes = 0;
+  ASSERT_TRUE(os.GetAttributes(Path(L"slot.dat"), &attributes));
+  EXPECT_TRUE(attributes & wipi::kAttrHidden);
+  file = Open(L"slot.dat", FileAccess::Read, FileCreate::OpenExisting);
+  char bytes[8] = {};
+  ASSERT_TRUE(os.ReadFile(file, bytes, sizeof bytes, &done));
+  EXPECT_EQ(std::string(bytes, done), "new");
+  os.CloseFile(file);
+}
+
 TEST_F(Win32OsTest, FindFilesListsDotEntriesAndAttributes) {
   ASSERT_TRUE(os.CreateDirectory(Path(L"sub")));
   FileHandle file = Open(L"hidden.txt", FileAccess::Write, FileCreate::OpenAlways, wipi::kAttrHidden);
