@@ -1,7 +1,8 @@
 // Stand-in application object of drovane.dll until the game's own exists: it runs the paced
 // frame timer, counts frames and draws a moving bar into the screen frame buffer. On pause it
 // writes "frames.txt" (frames run, and the clock at the first and the last one) so a host can
-// check the pacing; the "#" key fails an assertion, to exercise the shutdown path.
+// check the pacing and that the resource library answers; the "#" key fails an assertion, to
+// exercise the shutdown path.
 #include "CKsApp.h"
 #include "CletEntry.h"
 #include "KsAssert.h"
@@ -24,6 +25,7 @@ class PlaceholderApp final : public CKsApp {
     framePeriod = kFramePeriodMs;
     SetRandomSeed(static_cast<uint32_t>(MC_knlCurrentTime()));
     graphics.frameBuffer = MC_grpGetScreenFrameBuffer(0);
+    hasMap_ = KsResourceExists("map/001.map", nullptr);
     StartFrameTimer(0);
   }
   void EvAppDestroy() override { frameTimer.Stop(); }
@@ -64,8 +66,8 @@ class PlaceholderApp final : public CKsApp {
   void WriteReport() {
     // A fixed-size record: writes never truncate the file.
     char text[96] = {};
-    WipiFormat(text, sizeof text, "frames=%d first=%lld last=%lld period=%d\n", frames_,
-                             static_cast<long long>(firstFrame_), static_cast<long long>(lastFrame_), framePeriod);
+    WipiFormat(text, sizeof text, "frames=%d first=%lld last=%lld period=%d map=%d\n", frames_,
+               static_cast<long long>(firstFrame_), static_cast<long long>(lastFrame_), framePeriod, hasMap_ ? 1 : 0);
     int32_t handle = 0;
     KsFileWrite(&handle, text, "frames.txt", sizeof text);
   }
@@ -73,6 +75,7 @@ class PlaceholderApp final : public CKsApp {
   int frames_ = 0;
   int64_t firstFrame_ = 0;
   int64_t lastFrame_ = 0;
+  bool hasMap_ = false;
 };
 
 }  // namespace

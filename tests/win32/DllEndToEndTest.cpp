@@ -47,14 +47,23 @@ class DllEndToEndTest : public ::testing::Test {
 
   std::wstring Data(const std::wstring& name) const { return temp / (L"_drovane\\" + name); }
 
-  // The frames the placeholder application has run, from the report it writes on pause; -1
-  // when there is none.
-  int ReportedFrames() const {
-    std::string report;
-    if (!win32test::ReadWholeFile(Data(L"frames.txt"), &report)) return -1;
+  // The report the placeholder application writes on pause: frames run, the clock at the first
+  // and the last, its period and whether map/001.map was found in the resource library.
+  struct Report {
     int frames = -1;
-    return std::sscanf(report.c_str(), "frames=%d", &frames) == 1 ? frames : -1;
+    long long first = 0, last = 0;
+    int period = 0, map = 0;
+  };
+  Report ReadReport() const {
+    Report r;
+    std::string text;
+    if (!win32test::ReadWholeFile(Data(L"frames.txt"), &text)) return r;
+    if (std::sscanf(text.c_str(), "frames=%d first=%lld last=%lld period=%d map=%d", &r.frames, &r.first, &r.last,
+                    &r.period, &r.map) != 5)
+      return Report{};
+    return r;
   }
+  int ReportedFrames() const { return ReadReport().frames; }
 
   win32test::TempFolder temp;  // outlives the host, which holds files in it
   CletHost host;
@@ -102,6 +111,15 @@ TEST_F(DllEndToEndTest, TheFrameTimerRunsFramesUntilPaused) {
     host.Clet().resumeClet();
   } while (GetTickCount() - start < 20000);
   EXPECT_GE(frames, 3);
+  const Report report = ReadReport();
+  EXPECT_EQ(report.period, 47);
+  EXPECT_EQ(report.map, 1) << "map/001.map is MAP_001_MAP of the packed Resource.dll";
+  // Paced at the period: the mean gap is near 47 ms, neither the 15 ms floor nor a stall.
+  if (report.frames > 1) {
+    const double gap = double(report.last - report.first) / (report.frames - 1);
+    EXPECT_GT(gap, 35.0);
+    EXPECT_LT(gap, 120.0);
+  }
   // Each presented frame offers its device context to the host's overlay first.
   EXPECT_GE(host.Count(kOverlayDc), 1);
 
