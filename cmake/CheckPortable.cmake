@@ -1,6 +1,6 @@
-# Fails when a file of the portable layers (framework/, image/, game/, platform/ outside win32/)
-# includes a Windows header.
-set(dirs framework image game platform)
+# Fails when a file of the portable layers (framework/, image/, game/, platform/ outside win32/,
+# the host's portable logic) includes a Windows header.
+set(dirs framework image game platform host/HostLogic)
 set(bad "")
 foreach(dir IN LISTS dirs)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)

@@ -10,6 +10,4 @@ build=build/windows
 cmake/wine-session start "$build"
 trap 'cmake/wine-session stop "$build"' EXIT
 cd "$build/bin"
-# Until the host program exists, the test host runs drovane.dll with the sample pack: arguments
-# are the seconds to run and the keep-data flag.
-"$OLDPWD/cmake/wine-run" ../tests/win32/clet_test_host.exe "${1:-10}" "${2:-1}"
+"$OLDPWD/cmake/wine-run" ValdrisWin32.exe

@@ -1,0 +1,6 @@
+#include "OverlayHost.h"
+
+OverlayHost& TheOverlayHost() {
+  static OverlayHost host;
+  return host;
+}
