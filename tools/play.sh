@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the Windows binaries with the sample pack and runs them under
-# wine. Uses the current X display when there is one, else a virtual one.
+# Installs what is needed, builds the Windows binaries with the sample pack and runs the host
+# under wine. Uses the current X display when there is one, else a virtual one.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
 bash tools/setup.sh
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
-build=build/windows
-cmake/wine-session start "$build"
-trap 'cmake/wine-session stop "$build"' EXIT
+build=$root/build/windows
+"$root/cmake/wine-session" start "$build"
+trap '"$root/cmake/wine-session" stop "$build"' EXIT
 cd "$build/bin"
-"$OLDPWD/cmake/wine-run" ValdrisWin32.exe
+"$root/cmake/wine-run" ValdrisWin32.exe
