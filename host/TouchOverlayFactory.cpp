@@ -1,11 +1,14 @@
 #include "TouchOverlayFactory.h"
 
-#include "EmptyTouchOverlay.h"
+#include "GdiOverlayPainter.h"
+#include "WMTouchInterface.h"
 
 namespace {
 
-// The on-screen buttons are not built yet: the program's overlay has none.
-std::unique_ptr<TouchOverlay> MakeProgramOverlay() { return std::make_unique<EmptyTouchOverlay>(); }
+// The on-screen buttons, with the pictures of the running program.
+std::unique_ptr<TouchOverlay> MakeProgramOverlay() {
+  return std::make_unique<WMTouchInterface>(std::make_unique<GdiOverlayPainter>(GetModuleHandleW(nullptr)));
+}
 
 TouchOverlayFactory currentFactory = &MakeProgramOverlay;
 

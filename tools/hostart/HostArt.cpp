@@ -1,8 +1,10 @@
 // Draws the pictures of ValdrisWin32.exe: the portrait and landscape skins (magenta outside the
-// window's outline), the two button strips and the program icon. Run at build time:
+// window's outline), the two button strips, the touch overlay's pictures and the program icon.
+// Run at build time:
 //   host-art <output folder>
 // The portrait skin is written with a 256-colour palette and the landscape skin in 16-bit 5-6-5,
-// so the program's region cutting meets both of those depths.
+// so the program's region cutting meets both of those depths. The overlay pictures are drawn with
+// hard edges: a pixel blended with the magenta around it would show as a pink fringe.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -130,6 +132,257 @@ void DrawButton(Canvas& c, int offsetX, Glyph glyph, bool pressed) {
       c.at(x, y) = colour;
     }
   }
+}
+
+// ---- The touch overlay's pictures (resource ids 310 to 337), sized in frame pixels ----
+
+// A 5 x 7 capital font, enough for the overlay's labels.
+const char* const kGlyphs[26][7] = {
+    {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"},  // A
+    {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."},  // B
+    {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."},  // C
+    {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."},  // D
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#####"},  // E
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#...."},  // F
+    {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"},  // G
+    {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"},  // H
+    {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."},  // I
+    {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."},  // J
+    {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"},  // K
+    {"#....", "#....", "#....", "#....", "#....", "#....", "#####"},  // L
+    {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"},  // M
+    {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"},  // N
+    {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},  // O
+    {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."},  // P
+    {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"},  // Q
+    {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"},  // R
+    {".####", "#....", "#....", ".###.", "....#", "....#", "####."},  // S
+    {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."},  // T
+    {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},  // U
+    {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."},  // V
+    {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."},  // W
+    {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"},  // X
+    {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."},  // Y
+    {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"},  // Z
+};
+
+int TextWidth(const std::string& text, int scale) {
+  return text.empty() ? 0 : (static_cast<int>(text.size()) * 6 - 1) * scale;
+}
+
+void Text(Canvas& c, int x, int y, const std::string& text, int scale, Rgb colour) {
+  for (const char ch : text) {
+    if (ch >= 'A' && ch <= 'Z') {
+      const char* const* glyph = kGlyphs[ch - 'A'];
+      for (int row = 0; row < 7; ++row) {
+        for (int col = 0; col < 5; ++col) {
+          if (glyph[row][col] != '#') continue;
+          for (int dy = 0; dy < scale; ++dy) {
+            for (int dx = 0; dx < scale; ++dx) {
+              const int px = x + col * scale + dx, py = y + row * scale + dy;
+              if (px >= 0 && px < c.width && py >= 0 && py < c.height) c.at(px, py) = colour;
+            }
+          }
+        }
+      }
+    }
+    x += 6 * scale;
+  }
+}
+
+void CentredText(Canvas& c, int y, const std::string& text, int scale, Rgb colour) {
+  Text(c, (c.width - TextWidth(text, scale)) / 2, y, text, scale, colour);
+}
+
+constexpr Rgb kPanelLight{96, 70, 150};
+constexpr Rgb kPanelDark{48, 36, 88};
+constexpr Rgb kPressedLight{60, 40, 100};
+constexpr Rgb kPressedDark{30, 22, 56};
+constexpr Rgb kSlot{20, 16, 36};
+
+// A rounded panel filling the canvas: a gold rim, inside a vertical gradient. Outside the
+// rounding stays magenta, cut hard.
+void Panel(Canvas& c, double radius, int rim, bool pressed) {
+  const Rgb light = pressed ? kPressedLight : kPanelLight;
+  const Rgb dark = pressed ? kPressedDark : kPanelDark;
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const double d = RoundedBox(x + 0.5, y + 0.5, 0, 0, c.width, c.height, radius);
+      if (d >= 0) continue;
+      c.at(x, y) = d > -rim ? kGold : Mix(light, dark, static_cast<double>(y) / c.height);
+    }
+  }
+}
+
+// Pixels within width of the segment take colour.
+void Stroke(Canvas& c, double ax, double ay, double bx, double by, double width, Rgb colour) {
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      if (Segment(x + 0.5, y + 0.5, ax, ay, bx, by) < width / 2) c.at(x, y) = colour;
+    }
+  }
+}
+
+Canvas MenuPicture() {
+  Canvas c(16, 16, kKey);
+  Panel(c, 4, 1, false);
+  for (int bar = 0; bar < 3; ++bar) {
+    for (int y = 4 + 3 * bar; y < 6 + 3 * bar; ++y) {
+      for (int x = 4; x < 12; ++x) c.at(x, y) = kPale;
+    }
+  }
+  return c;
+}
+
+// A folded sheet with a red cross on it.
+Canvas MapPicture() {
+  Canvas c(30, 30, kKey);
+  const Rgb paper{226, 204, 150}, fold{176, 150, 100}, edge{120, 84, 40};
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const double d = RoundedBox(x + 0.5, y + 0.5, 1, 3, 29, 27, 3);
+      if (d >= 0) continue;
+      c.at(x, y) = d > -1.5 ? edge : (x == 10 || x == 19) ? fold : paper;
+    }
+  }
+  Stroke(c, 4, 20, 9, 15, 1.5, fold);
+  Stroke(c, 9, 15, 15, 17, 1.5, fold);
+  const Rgb red{200, 30, 30};
+  Stroke(c, 17, 8, 24, 15, 2.5, red);
+  Stroke(c, 17, 15, 24, 8, 2.5, red);
+  return c;
+}
+
+Canvas BackPicture(bool pressed) {
+  Canvas c(30, 18, kKey);
+  Panel(c, 5, 1, pressed);
+  const double shift = pressed ? 1 : 0;
+  const Rgb ink = pressed ? kGold : kPale;
+  Stroke(c, 8 + shift, 9 + shift, 22 + shift, 9 + shift, 2.4, ink);
+  Stroke(c, 8 + shift, 9 + shift, 13 + shift, 4 + shift, 2.4, ink);
+  Stroke(c, 8 + shift, 9 + shift, 13 + shift, 14 + shift, 2.4, ink);
+  return c;
+}
+
+Canvas EntryPicture(const std::string& label, bool pressed) {
+  Canvas c(128, 28, kKey);
+  Panel(c, 8, 2, pressed);
+  CentredText(c, 7 + (pressed ? 1 : 0), label, 2, pressed ? kGold : kPale);
+  return c;
+}
+
+// A filled triangle pointing left or right.
+Canvas ArrowPicture(bool right, bool pressed) {
+  Canvas c(26, 34, kKey);
+  Panel(c, 6, 1, pressed);
+  const Rgb ink = pressed ? kGold : kPale;
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const double px = right ? x + 0.5 : c.width - (x + 0.5);
+      const double py = std::fabs(y + 0.5 - 17);
+      // Tip at px 19, base at px 8, half height 9.
+      if (px >= 8 && px <= 19 && py <= (19 - px) * 9 / 11) c.at(x, y) = ink;
+    }
+  }
+  return c;
+}
+
+// The option rows are 124 x 34: a caption on top, below it the slot the bar fills from x 16 to
+// 106 (the bar is drawn 16 pixels right of the row).
+constexpr int kRowWidth = 124, kRowHeight = 34;
+constexpr int kSlotLeft = 16, kSlotTop = 15, kSlotBottom = 29;
+
+Canvas RowPicture(const std::string& caption, int slotWidth, int steps) {
+  Canvas c(kRowWidth, kRowHeight, kKey);
+  Panel(c, 6, 1, false);
+  Text(c, 6, 4, caption, 1, kPale);
+  if (slotWidth > 0) {
+    for (int y = kSlotTop; y < kSlotBottom; ++y) {
+      for (int x = kSlotLeft; x < kSlotLeft + slotWidth; ++x) c.at(x, y) = kSlot;
+    }
+    // Ticks between the steps.
+    for (int s = 1; s < steps; ++s) {
+      const int x = kSlotLeft + slotWidth * s / steps;
+      for (int y = kSlotTop + 2; y < kSlotBottom - 2; ++y) c.at(x, y) = kGold;
+    }
+  }
+  return c;
+}
+
+// The vibration row with its switch, on or off.
+Canvas SwitchPicture(bool on) {
+  Canvas c = RowPicture("VIBRATION", 0, 0);
+  const Rgb track = on ? Rgb{40, 140, 70} : Rgb{90, 90, 100};
+  const double left = 60, right = 104, top = kSlotTop, bottom = kSlotBottom;
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      if (RoundedBox(px, py, left, top, right, bottom, 7) < 0) c.at(x, y) = track;
+      const double knobX = on ? right - 7 : left + 7;
+      if (std::hypot(px - knobX, py - (top + bottom) / 2) < 5.5) c.at(x, y) = kPale;
+    }
+  }
+  Text(c, on ? 66 : 76, kSlotTop + 4, on ? "ON" : "OFF", 1, kPale);
+  return c;
+}
+
+// A bar for the slot: the same down every column, so squeezing it sideways keeps its look.
+Canvas BarPicture(int width) {
+  Canvas c(width, kRowHeight, kKey);
+  const Rgb top{255, 214, 110}, bottom{214, 120, 30};
+  for (int y = kSlotTop + 1; y < kSlotBottom - 1; ++y) {
+    const Rgb colour = y == kSlotTop + 1 ? kPale : Mix(top, bottom, static_cast<double>(y - kSlotTop) / 12);
+    for (int x = 0; x < width; ++x) c.at(x, y) = colour;
+  }
+  return c;
+}
+
+Canvas HowToPicture() {
+  Canvas c(144, 64, kKey);
+  Panel(c, 8, 2, false);
+  CentredText(c, 8, "HOW TO PLAY", 2, kGold);
+  CentredText(c, 32, "TAP A BUTTON", 1, kPale);
+  CentredText(c, 44, "OR USE THE KEYS", 1, kPale);
+  return c;
+}
+
+Canvas MixPicture() {
+  Canvas c(48, 20, kKey);
+  Panel(c, 5, 1, false);
+  CentredText(c, 3, "MIX", 2, kPale);
+  return c;
+}
+
+struct OverlayArt {
+  int id;
+  Canvas picture;
+};
+
+std::vector<OverlayArt> OverlayPictures() {
+  std::vector<OverlayArt> art;
+  art.push_back({310, MenuPicture()});
+  art.push_back({311, MapPicture()});
+  art.push_back({314, BackPicture(false)});
+  art.push_back({315, BackPicture(true)});
+  const char* const entries[] = {"CONTINUE", "NEW GAME", "OPTION", "HELP"};
+  for (int i = 0; i < 4; ++i) {
+    art.push_back({316 + 2 * i, EntryPicture(entries[i], false)});
+    art.push_back({317 + 2 * i, EntryPicture(entries[i], true)});
+  }
+  art.push_back({326, ArrowPicture(false, false)});
+  art.push_back({327, ArrowPicture(false, true)});
+  art.push_back({328, ArrowPicture(true, false)});
+  art.push_back({329, ArrowPicture(true, true)});
+  art.push_back({330, SwitchPicture(true)});
+  art.push_back({331, SwitchPicture(false)});
+  // Wider than what the sliders take off: 60 of 90 at quality 0, 66 of 88 at speed 0.
+  art.push_back({332, RowPicture("QUALITY", 90, 3)});
+  art.push_back({333, BarPicture(90)});
+  art.push_back({334, RowPicture("SPEED", 88, 4)});
+  art.push_back({335, BarPicture(88)});
+  art.push_back({336, HowToPicture()});
+  art.push_back({337, MixPicture()});
+  return art;
 }
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -291,10 +544,13 @@ int main(int argc, char** argv) {
   DrawButton(backStrip, 0, Glyph::Arrow, false);
   DrawButton(backStrip, 83, Glyph::Arrow, true);
 
-  const bool ok = Write(dir + "skin_portrait.bmp", EncodeBmp(portrait, 8)) &&
-                  Write(dir + "skin_landscape.bmp", EncodeBmp(landscape, 16)) &&
-                  Write(dir + "button_exit.bmp", EncodeBmp(exitStrip, 24)) &&
-                  Write(dir + "button_back.bmp", EncodeBmp(backStrip, 24)) && Write(dir + "valdris.ico", EncodeIcon());
+  bool ok = Write(dir + "skin_portrait.bmp", EncodeBmp(portrait, 8)) &&
+            Write(dir + "skin_landscape.bmp", EncodeBmp(landscape, 16)) &&
+            Write(dir + "button_exit.bmp", EncodeBmp(exitStrip, 24)) &&
+            Write(dir + "button_back.bmp", EncodeBmp(backStrip, 24)) && Write(dir + "valdris.ico", EncodeIcon());
+  for (OverlayArt& art : OverlayPictures()) {
+    ok = ok && Write(dir + "overlay_" + std::to_string(art.id) + ".bmp", EncodeBmp(art.picture, 24));
+  }
   if (!ok) std::fprintf(stderr, "host-art: cannot write the pictures to %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

@@ -3,9 +3,13 @@
 //   attach <module path> | detach
 //   startClet argc=<n> keep=<w0> window=<class of w1> data=<w2> resource=<w3> library=<w4> last=<w5>
 //   pauseClet | resumeClet | destroyClet | event <type> <p1> <p2> | ...
+//   pointer <type> {x,y,type,key,argument,value}   (events 23 and 24, with their record's words)
 // Like the real library, it sends an overlay command from startClet and WM_CLET_DESTROYED from
-// destroyClet.
+// destroyClet. Two more exports let the overlay's tests act as the game: standInControl sends an
+// overlay command, standInPresent draws the frame of StandInFrame.h, lets the host draw its
+// overlay into it (WM_CLET_OVERLAYDC) and copies it to the window's top-left corner.
 #include "HostMessages.h"
+#include "StandInFrame.h"
 
 #include <windows.h>
 
@@ -18,6 +22,13 @@ namespace {
 
 HMODULE self = nullptr;
 HWND hostWindow = nullptr;
+
+// The frame and its device context live as long as the game: the host keeps the first context
+// it is given.
+HDC frameDC = nullptr;
+HBITMAP frameBitmap = nullptr;
+HGDIOBJ frameHeld = nullptr;
+uint32_t* frameBits = nullptr;
 
 void Record(const char* format, ...) {
   wchar_t path[MAX_PATH];
@@ -92,12 +103,54 @@ void resumeClet() { Record("resumeClet"); }
 void destroyClet() {
   Record("destroyClet");
   if (hostWindow) SendMessageW(hostWindow, WM_CLET_DESTROYED, 0, 0);
+  if (frameDC) {
+    SelectObject(frameDC, frameHeld);
+    DeleteObject(frameBitmap);
+    DeleteDC(frameDC);
+    frameDC = nullptr;
+  }
 }
 
 void paintClet() { Record("paintClet"); }
 
 void handleCletEvent(int type, intptr_t p1, intptr_t p2) {
+  if ((type == 23 || type == 24) && p1) {
+    const auto* w = reinterpret_cast<const int32_t*>(p1);
+    Record("pointer %d {%d,%d,%d,%d,%d,%d}", type, w[0], w[1], w[2], w[3], w[4], w[5]);
+    return;
+  }
   Record("event %d %ld %ld", type, static_cast<long>(p1), static_cast<long>(p2));
+}
+
+void standInControl(const char* command) {
+  if (hostWindow) SendMessageW(hostWindow, WM_CLET_CONTROL, reinterpret_cast<WPARAM>(command), 0);
+}
+
+void standInPresent() {
+  if (!hostWindow) return;
+  if (!frameDC) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kStandInFrameWidth;
+    info.bmiHeader.biHeight = -kStandInFrameHeight;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    frameBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    frameDC = CreateCompatibleDC(nullptr);
+    if (!frameBitmap || !frameDC) return;
+    frameHeld = SelectObject(frameDC, frameBitmap);
+    frameBits = static_cast<uint32_t*>(bits);
+  }
+  GdiFlush();
+  for (int y = 0; y < kStandInFrameHeight; ++y) {
+    for (int x = 0; x < kStandInFrameWidth; ++x) frameBits[y * kStandInFrameWidth + x] = StandInFramePixel(x, y);
+  }
+  SendMessageW(hostWindow, WM_CLET_OVERLAYDC, reinterpret_cast<WPARAM>(frameDC), 0);
+  HDC window = GetDC(hostWindow);
+  BitBlt(window, 0, 0, kStandInFrameWidth, kStandInFrameHeight, frameDC, 0, 0, SRCCOPY);
+  ReleaseDC(hostWindow, window);
+  GdiFlush();
 }
 
 void changeWndClet(uintptr_t) { Record("changeWndClet"); }
