@@ -1,6 +1,7 @@
 #include "CTxPZxZero.h"
 
 #include "CTxPalette16.h"
+#include "TxDraw.h"
 
 #include <new>
 
@@ -45,4 +46,23 @@ void CTxPZxZero::AttachPalette(CTxPalette16* shared) {
   TxRelease(palette);
   palette = shared;
   if (palette) palette->AddRef();
+}
+
+bool CTxPZxZero::Draw(int x, int y, int w, int h, int, int, int effect, int32_t param, int flag) {
+  if (w == -1) w = static_cast<int16_t>(width);
+  if (h == -1) h = static_cast<int16_t>(height);
+  TxDrawRle(x, y, w, h, stream, palette ? palette->colours : nullptr, effect, param, flag);
+  return true;
+}
+
+bool CTxPZxZero::DrawAlt(int x, int y, int w, int h, int sx, int sy, int effect, int32_t param, int flag) {
+  return CTxPZxZero::Draw(x, y, w, h, sx, sy, effect, param, flag);
+}
+
+bool CTxPZxZero::DrawAt(int x, int y, int effect, int32_t param, int flag) {
+  return CTxPZxZero::Draw(x, y, -1, -1, 0, 0, effect, param, flag);
+}
+
+bool CTxPZxZero::DrawAltAt(int x, int y, int effect, int32_t param, int flag) {
+  return CTxPZxZero::DrawAlt(x, y, -1, -1, 0, 0, effect, param, flag);
 }

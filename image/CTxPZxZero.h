@@ -17,6 +17,13 @@ class CTxPZxZero : public CTxPZxBitmap {
   // Frees the stream and lets the palette go.
   void Clear() override;
 
+  // TxDrawRle of the stream with the palette's colours; a width or height of -1 is the image's,
+  // any other value is used as it is. The source position is not used. Both answer true.
+  bool Draw(int x, int y, int w, int h, int sx, int sy, int effect, int32_t param, int flag) override;
+  bool DrawAlt(int x, int y, int w, int h, int sx, int sy, int effect, int32_t param, int flag) override;
+  bool DrawAt(int x, int y, int effect, int32_t param, int flag) override;
+  bool DrawAltAt(int x, int y, int effect, int32_t param, int flag) override;
+
   // Takes the stream (size bytes, owned from now on); false for a null stream.
   bool SetData(uint16_t w, uint16_t h, uint8_t* data, uint32_t size, uint8_t fmt, uint8_t flagBits);
   // A new palette over colours, an array of 256 entries from CTxPalette16::NewColours.

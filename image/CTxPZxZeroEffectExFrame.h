@@ -7,4 +7,6 @@ class CTxPZxZeroEffectExFrame : public CTxPZxFrame {
  public:
   CTxPZxZeroEffectExFrame() = default;
   ~CTxPZxZeroEffectExFrame() override;
+  // As the plain frame; drawn with effect 0, a layer takes its special code's effect.
+  void Draw(int x, int y, int effect, int32_t param, int flag) override;
 };

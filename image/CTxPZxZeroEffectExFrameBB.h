@@ -8,4 +8,6 @@ class CTxPZxZeroEffectExFrameBB : public CTxPZxFrameBB {
   CTxPZxZeroEffectExFrameBB() = default;
   ~CTxPZxZeroEffectExFrameBB() override;
   void Clear() override { CTxPZxFrame::Clear(); }
+  // As the plain frame; drawn with effect 0, a layer takes its special code's effect.
+  void Draw(int x, int y, int effect, int32_t param, int flag) override;
 };

@@ -1,5 +1,6 @@
 #include "SpriteSetOs.h"
 
+#include "CletEntry.h"
 #include "PlatformHooks.h"
 #include "PlatformState.h"
 
@@ -72,6 +73,7 @@ SpriteSetPlatform::SpriteSetPlatform() {
 }
 
 SpriteSetPlatform::~SpriteSetPlatform() {
+  if (GetApp()) destroyClet();
   ResetPlatformForTest();
   SetOsDriver(nullptr);
   os_.reset();
@@ -79,14 +81,23 @@ SpriteSetPlatform::~SpriteSetPlatform() {
   fs::remove_all(root_, ec);
 }
 
-void SpriteSetPlatform::Start() {
+void SpriteSetPlatform::FillArgs() {
   args_[0] = 1;
   args_[1] = window_;
   args_[2] = reinterpret_cast<uintptr_t>(dataFolder_.c_str());
   args_[3] = reinterpret_cast<uintptr_t>(libraryName_.c_str());
   args_[4] = reinterpret_cast<uintptr_t>(libraryFile_.c_str());
   args_[5] = 0;
+}
+
+void SpriteSetPlatform::Start() {
+  FillArgs();
   WipiStartup(6, args_);
+}
+
+void SpriteSetPlatform::StartClet() {
+  FillArgs();
+  startClet(6, args_);
 }
 
 bool SpriteSetPlatform::EnsureUp() {

@@ -43,6 +43,9 @@ class SpriteSetPlatform {
   SpriteSetPlatform& operator=(const SpriteSetPlatform&) = delete;
 
   void Start();
+  // startClet on the same arguments: the platform and the test application (ImageTestApp),
+  // destroyed again with this object.
+  void StartClet();
   // Starts the platform again when an assertion shut it down; whether it had to.
   bool EnsureUp();
   SpriteSetOs& os() { return *os_; }
@@ -52,6 +55,8 @@ class SpriteSetPlatform {
   std::filesystem::path root_;
   std::unique_ptr<SpriteSetOs> os_;
   uintptr_t window_ = 0;
+  void FillArgs();
+
   uintptr_t args_[6] = {};
   std::u16string dataFolder_ = u".\\_drovane";
   std::u16string libraryName_ = u"Resource.dll";

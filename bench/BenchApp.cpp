@@ -1,0 +1,5 @@
+#include "BenchApp.h"
+
+#include "CletEntry.h"
+
+CKsApp* CreateApp() { return new BenchApp(); }

@@ -1,0 +1,148 @@
+#pragma once
+// The drawing tests' screen: the test application started on the sprite-set platform, its
+// graphics block pointed at a frame buffer of the test's own size, and the routines registered
+// as the game registers them at start-up.
+#include "CTcxFrame.h"
+#include "CletEntry.h"
+#include "MCGraphics.h"
+#include "SpriteSetOs.h"
+#include "TxBlendTable.h"
+#include "TxBlitDirect.h"
+#include "TxBlitRegistry.h"
+#include "TxBlitRle.h"
+#include "TxDraw.h"
+#include "TxLayerAttr.h"
+#include "TxScreenEffects.h"
+#include "ZeroImageEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace wipi {
+
+// The game's start-up registration, in its order, and the blend table.
+inline void RegisterGameEffects() {
+  const struct {
+    int effect;
+    TxBlitFunc direct;
+    TxRleFunc rle;
+    TxRleClipFunc clip;
+  } table[] = {
+      {0, TxBlitNormal, TxRleNormal, TxRleNormalClip},       {1, TxBlitAlpha, TxRleAlpha, TxRleAlphaClip},
+      {2, TxBlitAdd, TxRleAdd, TxRleAddClip},                {4, TxBlitDistort, TxRleDistort, TxRleDistortClip},
+      {5, TxBlitShadow, TxRleShadow, TxRleShadowClip},       {6, TxBlitLighten, TxRleLighten, TxRleLightenClip},
+      {9, TxBlitInvert, TxRleInvert, TxRleInvertClip},       {10, TxBlitGray, TxRleGray, TxRleGrayClip},
+      {11, TxBlitSolid, TxRleSolid, TxRleSolidClip},         {12, TxBlitTint, TxRleTint, TxRleTintClip},
+      {13, TxBlitAddColor, TxRleAddColor, TxRleAddColorClip}, {14, TxBlitMultiply, TxRleMultiply, TxRleMultiplyClip},
+      {16, TxBlitZoom, TxRleZoom, TxRleZoomClip},            {18, TxBlitBlend, TxRleBlend, TxRleBlendClip},
+      {15, nullptr, TxRleOutline, TxRleOutlineClip},
+  };
+  for (const auto& e : table) {
+    if (e.direct) TxSetEffectFunc(e.effect, e.direct);
+    TxSetEffectRleFuncs(e.effect, e.rle, e.clip);
+  }
+  TxSetScreenEffectFuncs(0, TxScreenDarkenBlit, TxScreenDarken);
+  TxSetScreenEffectFuncs(1, TxScreenTintBlit, TxScreenTint);
+  TxSetScreenEffectFuncs(2, TxScreenWaveRowsBlit, TxScreenWave);
+  TxSetScreenEffectFuncs(3, TxScreenWaveColumnsBlit, TxScreenWaveColumns);
+  TxSelectLayerAttrFuncs(1);
+  TxBuildBlendTable();
+}
+
+inline void ClearEffectRegistries() {
+  for (auto& f : TxEffectFuncs) f = nullptr;
+  for (auto& p : TxEffectRleFuncs) p = {};
+  for (auto& w : TxScreenEffectFuncs) w = nullptr;
+  for (auto& f : TxLayerAttrFuncs) f = nullptr;
+  TxScreenDarkenFunc = nullptr;
+  TxScreenTintFunc = nullptr;
+  TxScreenWaveFunc = nullptr;
+  TxFreeBlendTable();
+}
+
+// A run-length image and the 256-colour palette it is drawn with.
+struct RleImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> stream;
+  std::vector<uint16_t> palette = std::vector<uint16_t>(256, 0);
+};
+
+// Pixels row after row: a palette index, or drovane::tools::kTransparent.
+inline RleImage MakeRle(int width, int height, const std::vector<int>& pixels, const std::vector<uint16_t>& colours) {
+  RleImage image;
+  image.width = width;
+  image.height = height;
+  image.stream = drovane::tools::EncodeZeroImage(width, height, pixels);
+  for (size_t i = 0; i < colours.size() && i < 256; ++i) image.palette[i] = colours[i];
+  return image;
+}
+
+// A 16-bit image as the bitmap entry point takes it.
+struct Bitmap {
+  std::vector<uint16_t> pixels;
+  MC_GrpFrameBuffer fb{};
+
+  Bitmap(int width, int height, std::vector<uint16_t> values) : pixels(std::move(values)) {
+    pixels.resize(static_cast<size_t>(width) * height);
+    fb = {width, height, width * 2, 16, pixels.data(), nullptr};
+  }
+};
+
+class DrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform.StartClet();
+    g = GetAppGraphics();
+    ASSERT_NE(g, nullptr);
+    MC_grpInitContext(&g->context);
+    ClearEffectRegistries();
+    RegisterGameEffects();
+    UseScreen(16, 8);
+  }
+
+  void TearDown() override {
+    if (g) g->frameBuffer = nullptr;
+    ClearEffectRegistries();
+  }
+
+  // A new frame buffer of the size, filled by fill(x, y) (0 by default); the clip covers it.
+  void UseScreen(int width, int height, const std::function<uint16_t(int, int)>& fill = nullptr) {
+    screenW = width;
+    screenH = height;
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < height && fill; ++y) {
+      for (int x = 0; x < width; ++x) At(x, y) = fill(x, y);
+    }
+    fb = {width, height, width * 2, 16, pixels.data(), nullptr};
+    g->frameBuffer = &fb;
+    SetClip(0, 0, width, height);
+  }
+
+  void SetClip(int x, int y, int width, int height) {
+    g->clipX = static_cast<int16_t>(x);
+    g->clipY = static_cast<int16_t>(y);
+    g->clipWidth = static_cast<int16_t>(width);
+    g->clipHeight = static_cast<int16_t>(height);
+  }
+
+  void SetAlpha(int alpha) { MC_grpSetContext(&g->context, 4, alpha); }
+
+  uint16_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * screenW + x]; }
+
+  void DrawRle(const RleImage& image, int x, int y, int effect, int32_t param) {
+    TxDrawRle(x, y, image.width, image.height, image.stream.data(), image.palette.data(), effect, param, 0);
+  }
+
+  SpriteSetPlatform platform;
+  TcxGraphics* g = nullptr;
+  int screenW = 0;
+  int screenH = 0;
+  std::vector<uint16_t> pixels;
+  MC_GrpFrameBuffer fb{};
+};
+
+}  // namespace wipi

@@ -1,0 +1,5 @@
+#include "ImageTestApp.h"
+
+#include "CletEntry.h"
+
+CKsApp* CreateApp() { return new ImageTestApp(); }
