@@ -1,0 +1,3 @@
+#include "CKsUIPopupButton.h"
+
+void CKsUIPopupButton::Draw(int dx, int dy, int radius) { DrawPanel(dx, dy, (style & kRounded) ? kRadius : radius); }

@@ -1,0 +1,3 @@
+#include "CKsUIPopupPlaneObj.h"
+
+void CKsUIPopupPlaneObj::Draw(int dx, int dy, int radius) { DrawPanel(dx, dy, radius); }

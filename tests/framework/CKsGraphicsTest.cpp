@@ -1,0 +1,320 @@
+// The drawing primitives on the 320 x 240 screen: the colour rule, rounded rectangles, the
+// scroll bar, the blended ellipse with its quarters and clip, the top offset and the font.
+#include "CKsGraphics.h"
+#include "CTcxFrame.h"
+#include "CTxBftFont.h"
+#include "UiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using wipi::UiTest;
+
+constexpr uint16_t kRed = 0xF800;
+constexpr uint16_t kWhite = 0xFFFF;
+
+using GraphicsTest = UiTest;
+
+intptr_t ContextWord(MC_GrpContext* context, int index) {
+  intptr_t value = -1;
+  MC_grpGetContext(context, index, &value);
+  return value;
+}
+
+TEST_F(GraphicsTest, BindsTheBlockWithAClipBelowTheTopOffset) {
+  EXPECT_EQ(graphics->graphics, &Block());
+  EXPECT_EQ(Block().frameBuffer, screen);
+  EXPECT_EQ(graphics->screenClass, 3);
+  EXPECT_EQ(Block().clipWidth, 320);
+  EXPECT_EQ(Block().clipHeight, 240);
+  EXPECT_EQ(graphics->flushW, 320);
+  EXPECT_EQ(graphics->flushH, 240);
+}
+
+// Alpha 128 goes into the context for the one call; the platform's fill is opaque anyway.
+TEST_F(GraphicsTest, TranslucentRedFillsOpaqueWithTheAlphaOnlyDuringTheCall) {
+  MC_GrpContext* context = graphics->context;
+  {
+    CKsGraphics::ColourScope scope(context, 0x80FF0000);
+    EXPECT_EQ(ContextWord(context, 4), 128);
+    EXPECT_EQ(ContextWord(context, 1), kRed);
+  }
+  EXPECT_EQ(ContextWord(context, 4), 255);
+  EXPECT_EQ(context->words[11], 0);
+
+  Fill(0x001F);
+  graphics->FillRect(10, 10, 5, 5, 0x80FF0000);
+  EXPECT_EQ(Pixel(12, 12), kRed);
+  EXPECT_EQ(ContextWord(context, 4), 255);
+}
+
+struct ColourCase {
+  const char* name;
+  uint32_t colour;
+  uint16_t pixel;
+  intptr_t alphaDuring;
+};
+
+class ColourRuleTest : public UiTest, public testing::WithParamInterface<ColourCase> {};
+
+TEST_P(ColourRuleTest, BecomesTheForegroundPixel) {
+  const ColourCase& c = GetParam();
+  {
+    CKsGraphics::ColourScope scope(graphics->context, c.colour);
+    EXPECT_EQ(ContextWord(graphics->context, 4), c.alphaDuring);
+  }
+  graphics->FillRect(0, 0, 3, 3, c.colour);
+  EXPECT_EQ(Pixel(1, 1), c.pixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, ColourRuleTest,
+                         testing::Values(ColourCase{"NativeRed", 0xF800, kRed, 255},
+                                         ColourCase{"NativeBelow0x10000IsNotRgb", 0xFFFF, kWhite, 255},
+                                         ColourCase{"OpaqueRgb", 0xFF00FF00, 0x07E0, 255},
+                                         ColourCase{"AlphaZeroLeavesTheContext", 0x0000FF00 | 0x10000, 0x07E0, 255},
+                                         ColourCase{"Alpha254", 0xFE0000FF, 0x001F, 254},
+                                         ColourCase{"Alpha1", 0x01FFFFFF, kWhite, 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Round rectangles cover x .. x + w - 1 and y .. y + h - 1.
+struct CornerCase {
+  const char* name;
+  bool filled;
+  int radius;
+  std::vector<std::string> topLeft;  // the 4 x 4 corner at (10, 10)
+};
+
+class RoundRectTest : public UiTest, public testing::WithParamInterface<CornerCase> {};
+
+TEST_P(RoundRectTest, CornerShape) {
+  const CornerCase& c = GetParam();
+  if (c.filled) graphics->FillRoundRect(10, 10, 20, 12, c.radius, kWhite);
+  else graphics->DrawRoundRect(10, 10, 20, 12, c.radius, kWhite);
+  EXPECT_EQ(Picture(10, 10, 4, 4), c.topLeft);
+  // The other corners mirror it, and nothing lies beyond the box.
+  std::vector<std::string> mirrored;
+  for (const std::string& row : Picture(26, 10, 4, 4)) mirrored.push_back(std::string(row.rbegin(), row.rend()));
+  EXPECT_EQ(mirrored, c.topLeft);
+  std::vector<std::string> bottom = Picture(10, 18, 4, 4);
+  EXPECT_EQ(std::vector<std::string>(bottom.rbegin(), bottom.rend()), c.topLeft);
+  EXPECT_FALSE(LitOutside(10, 10, 20, 12));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radii, RoundRectTest,
+    testing::Values(CornerCase{"Outline3", false, 3, {".###", "#...", "#...", "#..."}},
+                    CornerCase{"Outline4", false, 4, {"..##", ".#..", "#...", "#..."}},
+                    CornerCase{"Outline7", false, 7, {"..##", ".#..", "#...", "#..."}},
+                    CornerCase{"Filled3", true, 3, {".###", "####", "####", "####"}},
+                    CornerCase{"Filled4", true, 4, {"..##", ".###", "####", "####"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(GraphicsTest, LargeRadiusJoinsArcsWithShortenedEdges) {
+  graphics->DrawRoundRect(40, 40, 40, 30, 10, kWhite);
+  EXPECT_FALSE(Lit(40, 40));
+  EXPECT_FALSE(Lit(44, 40));
+  EXPECT_TRUE(Lit(45, 40));  // the top edge starts r / 2 in
+  EXPECT_TRUE(Lit(60, 40));
+  EXPECT_TRUE(Lit(40, 55));
+  EXPECT_TRUE(Lit(79, 55));
+  EXPECT_TRUE(Lit(60, 69));
+  EXPECT_FALSE(LitOutside(40, 40, 40, 30));
+
+  Fill(kBackground);
+  graphics->FillRoundRect(40, 40, 40, 30, 10, kWhite);
+  EXPECT_FALSE(Lit(40, 40));
+  EXPECT_TRUE(Lit(45, 40));
+  EXPECT_TRUE(Lit(60, 55));
+  EXPECT_TRUE(Lit(79, 55));
+  EXPECT_TRUE(Lit(45, 69));
+  EXPECT_FALSE(Lit(79, 69));
+  EXPECT_FALSE(LitOutside(40, 40, 40, 30));
+}
+
+// A vertical bar at (50, 20), 6 x 40: the frame covers rows 20 and 60, the thumb starts a row in.
+struct BarCase {
+  const char* name;
+  int total;
+  int position;
+  int extent;
+  int thumbTop;     // first thumb row
+  int thumbBottom;  // last thumb row
+};
+
+class DrawBarTest : public UiTest, public testing::WithParamInterface<BarCase> {};
+
+TEST_P(DrawBarTest, ThumbRows) {
+  const BarCase& c = GetParam();
+  graphics->DrawBar(50, 20, 6, 40, c.total, c.position, c.extent, kRed, kWhite);
+  EXPECT_EQ(Pixel(50, 20), kWhite);
+  for (int y = 21; y < 60; ++y) {
+    const bool thumb = y >= c.thumbTop && y <= c.thumbBottom;
+    EXPECT_EQ(Pixel(53, y), thumb ? kRed : kBackground) << "row " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Thumbs, DrawBarTest,
+                         testing::Values(BarCase{"WholeExtentFillsTheInside", 10, 0, 10, 21, 59},
+                                         BarCase{"OneOfTenIsACeilingLess1", 10, 0, 1, 21, 23},
+                                         BarCase{"PositionMovesIt", 10, 5, 1, 41, 43},
+                                         BarCase{"LastPage", 7, 4, 3, 43, 59}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(GraphicsTest, BarWithoutATotalDrawsNothing) {
+  graphics->DrawBar(50, 20, 6, 40, 0, 0, 1, kRed, kWhite);
+  EXPECT_FALSE(LitOutside(0, 0, 0, 0));
+}
+
+// The ellipse (10, 20, 40, 30) has its centre at (30, 35).
+TEST_F(GraphicsTest, EllipseQuarterStaysInItsQuarter) {
+  graphics->FillEllipseBlend(10, 20, 40, 30, kWhite, CKsGraphics::kTopLeft);
+  EXPECT_TRUE(Lit(29, 34));
+  EXPECT_TRUE(Lit(10, 34));
+  EXPECT_TRUE(Lit(29, 20));
+  EXPECT_FALSE(Lit(10, 20));
+  EXPECT_FALSE(LitOutside(10, 20, 20, 15));
+}
+
+TEST_F(GraphicsTest, QuartersSplitTheBoxWithoutSharingAPixel) {
+  // Each pixel blended once: half of white over black everywhere, never a quarter.
+  graphics->FillEllipseBlend(10, 20, 40, 30, 0x80FFFFFF, CKsGraphics::kWhole);
+  const uint16_t half = (15 << 11) | (31 << 5) | 15;
+  int inTopLeft = 0;
+  int inBottomRight = 0;
+  for (int y = 20; y < 50; ++y) {
+    for (int x = 10; x < 50; ++x) {
+      if (!Lit(x, y)) continue;
+      EXPECT_EQ(Pixel(x, y), half) << x << "," << y;
+      inTopLeft += x < 30 && y < 35;
+      inBottomRight += x >= 30 && y >= 35;
+    }
+  }
+  EXPECT_GT(inTopLeft, 200);  // a quarter of pi x 20 x 15
+  EXPECT_EQ(inTopLeft, inBottomRight);
+  EXPECT_TRUE(Lit(49, 35));
+  EXPECT_TRUE(Lit(30, 49));
+  EXPECT_FALSE(LitOutside(10, 20, 40, 30));
+}
+
+TEST_F(GraphicsTest, EllipseKeepsToTheClipRectangle) {
+  Block().clipX = 25;
+  Block().clipY = 30;
+  Block().clipWidth = 10;
+  Block().clipHeight = 8;
+  graphics->FillEllipseBlend(10, 20, 40, 30, kWhite, CKsGraphics::kWhole);
+  EXPECT_TRUE(Lit(25, 30));
+  EXPECT_TRUE(Lit(34, 37));
+  EXPECT_FALSE(LitOutside(25, 30, 10, 8));
+}
+
+struct BlendCase {
+  const char* name;
+  uint32_t colour;
+  uint16_t under;
+  uint16_t result;
+};
+
+class EllipseBlendTest : public UiTest, public testing::WithParamInterface<BlendCase> {};
+
+// Per channel (source x A + destination x (255 - A)) >> 8.
+TEST_P(EllipseBlendTest, ChannelsBlendByTheAlphaByte) {
+  const BlendCase& c = GetParam();
+  Fill(c.under);
+  graphics->FillEllipseBlend(100, 100, 20, 20, c.colour, CKsGraphics::kWhole);
+  EXPECT_EQ(Pixel(110, 110), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blends, EllipseBlendTest,
+    testing::Values(BlendCase{"NativeIsAlmostTheSource", kRed, 0x0000, 30 << 11},
+                    BlendCase{"HalfRedOverBlue", 0x80FF0000, 0x001F, (15 << 11) | 15},
+                    BlendCase{"AlphaZeroAlmostKeepsTheDestination", 0x00FF0000, 0xFFFF, (30 << 11) | (62 << 5) | 30}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(GraphicsTest, TopOffsetMovesEveryPrimitiveDown) {
+  Block().topOffset = 20;
+  graphics->DrawLine(5, 0, 9, 0, kWhite);
+  EXPECT_EQ(Runs(20), (std::vector<std::pair<int, int>>{{5, 9}}));
+  const int32_t xs[3] = {50, 60, 50};
+  const int32_t ys[3] = {0, 0, 10};
+  graphics->FillPolygon(xs, ys, 3, kRed);
+  EXPECT_EQ(Pixel(52, 22), kRed);
+  EXPECT_FALSE(Lit(52, 12));
+  graphics->FillEllipseBlend(100, 0, 10, 10, kWhite, CKsGraphics::kWhole);
+  EXPECT_TRUE(Lit(105, 25));
+
+  // PutPixel stays on the screen below the top offset.
+  graphics->SetColor(kWhite);
+  graphics->PutPixel(200, 219);
+  graphics->PutPixel(201, 220);
+  graphics->PutPixel(-1, 5);
+  EXPECT_TRUE(Lit(200, 239));
+  EXPECT_FALSE(Lit(201, 0));
+  EXPECT_FALSE(graphics->IsRectVisible(0, 221, 10, 10));
+  EXPECT_TRUE(graphics->IsRectVisible(0, 220, 10, 10));
+}
+
+TEST_F(GraphicsTest, PolygonsOfFewPointsDrawNothing) {
+  const int32_t xs[1] = {5};
+  const int32_t ys[1] = {5};
+  graphics->FillPolygon(xs, ys, 0, kWhite);
+  graphics->DrawPolygon(xs, ys, 0, kWhite);
+  graphics->FillPolygon(nullptr, nullptr, 3, kWhite);
+  EXPECT_FALSE(LitOutside(0, 0, 0, 0));
+}
+
+TEST_F(GraphicsTest, BevelIsLightOnTopAndLeftWhenRaised) {
+  const uint16_t grey = Rgb(128, 128, 128);
+  const uint16_t light = Rgb(192, 192, 192);
+  const uint16_t dark = Rgb(64, 64, 64);
+  graphics->DrawBevel(10, 10, 20, 10, grey, 0, true);
+  EXPECT_EQ(Pixel(15, 10), light);
+  EXPECT_EQ(Pixel(10, 15), light);
+  EXPECT_EQ(Pixel(30, 15), dark);
+  EXPECT_EQ(Pixel(15, 20), dark);
+  Fill(kBackground);
+  graphics->DrawBevel(10, 10, 20, 10, grey, 0x102, false);  // only the low byte of the inset counts
+  EXPECT_EQ(Pixel(15, 12), dark);
+  EXPECT_EQ(Pixel(28, 15), light);
+  EXPECT_FALSE(Lit(15, 10));
+}
+
+struct IntersectCase {
+  const char* name;
+  KsRect a;
+  KsRect b;
+  bool overlap;
+};
+
+class RectIntersectTest : public testing::TestWithParam<IntersectCase> {};
+
+TEST_P(RectIntersectTest, InclusiveEdges) {
+  const IntersectCase& c = GetParam();
+  EXPECT_EQ(KsRectIntersect(c.a, c.b), c.overlap);
+  EXPECT_EQ(KsRectIntersect(c.b, c.a), c.overlap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, RectIntersectTest,
+                         testing::Values(IntersectCase{"Touching", {0, 0, 10, 10}, {10, 10, 5, 5}, true},
+                                         IntersectCase{"Inside", {0, 0, 10, 10}, {2, 2, 1, 1}, true},
+                                         IntersectCase{"OnePastRight", {0, 0, 10, 10}, {11, 0, 5, 5}, false},
+                                         IntersectCase{"OnePastBelow", {0, 0, 10, 10}, {0, 11, 5, 5}, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(GraphicsTest, FontComesWithItsColourAndGaps) {
+  EXPECT_FALSE(graphics->InitFont("font/none.ft2", nullptr, nullptr));
+  EXPECT_EQ(graphics->GetFont(), nullptr);
+  LoadFont();
+  CTxBftFont* font = graphics->GetFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->GetColor(), kWhite);
+  EXPECT_EQ(font->GetCharGap(), 1);
+  EXPECT_EQ(font->GetLineGap(), 3);
+}
+
+}  // namespace
