@@ -1,0 +1,215 @@
+#include "CDvGraphics.h"
+
+#include "CDvStrMgr.h"
+#include "CKsGraphics.h"
+#include "CKsStringTable.h"
+#include "KsRandom.h"
+#include "KsUtility.h"
+#include "CTcxFrame.h"
+#include "MCGraphics.h"
+#include "CTxBftFont.h"
+#include "KsAssert.h"
+#include "KsFile.h"
+#include "PlatformHooks.h"
+#include "TxBlendTable.h"
+#include "TxBlitDirect.h"
+#include "TxBlitRegistry.h"
+#include "TxBlitRle.h"
+#include "TxScreen.h"
+#include "TxScreenEffects.h"
+
+#include <new>
+
+namespace {
+
+constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint32_t kBlack = 0;
+constexpr uint32_t kGrey127 = 0xFF7F7F7F;
+constexpr uint32_t kGrey63 = 0xFF3F3F3F;
+constexpr uint32_t kWhiteArgb = 0xFFFFFFFF;
+constexpr int kLoadingBoxWidth = 104;
+constexpr int kLoadingBarWidth = 70;
+constexpr int kTipBoxWidth = 226;
+constexpr int kTipBoxHeight = 56;
+constexpr int kTipBoxRise = 68;  // rows from the bottom of the screen to the box's top
+constexpr uint32_t kTipWaitMs = 1300;
+
+}  // namespace
+
+CDvGraphics::CDvGraphics() {
+  graphics_ = new (std::nothrow) CKsGraphics;
+  KS_ASSERT(graphics_ != nullptr, kKsNullPointer);
+  InitBlendTables();
+  if (graphics_ && graphics_->context) MC_grpSetContext(graphics_->context, 1, kWhite);
+  int32_t size = 0;
+  uint8_t* spots = KsLoadResourceAuto(kLightMapName, &size);
+  if (spots) {
+    // The map keeps the table where it lies; a copy it owns outlives the file buffer.
+    auto* owned = new (std::nothrow) uint8_t[static_cast<size_t>(size)];
+    if (owned) {
+      for (int32_t i = 0; i < size; ++i) owned[i] = spots[i];
+      if (lightMap_.Init(owned, size, kLightSpotWidth, kLightSpotHeight)) lightMap_.spotOwned = 1;
+      else delete[] owned;
+    }
+    FreeFileBuffer(spots);
+  }
+  ambient_ = 0;
+  lightMap_.SetLevel(0);
+  lightMap_.Clear();
+}
+
+CDvGraphics::~CDvGraphics() {
+  TxFreeBlendTable();
+  CTxBftFont::Destroy(customFont_);
+  lightMap_.Release();
+  delete graphics_;
+}
+
+void CDvGraphics::InitBlendTables() {
+  const struct {
+    int effect;
+    TxBlitFunc direct;
+    TxRleFunc rle;
+    TxRleClipFunc clip;
+  } kEffects[] = {
+      {0, TxBlitNormal, TxRleNormal, TxRleNormalClip},       {1, TxBlitAlpha, TxRleAlpha, TxRleAlphaClip},
+      {2, TxBlitAdd, TxRleAdd, TxRleAddClip},                {4, TxBlitDistort, TxRleDistort, TxRleDistortClip},
+      {5, TxBlitShadow, TxRleShadow, TxRleShadowClip},       {6, TxBlitLighten, TxRleLighten, TxRleLightenClip},
+      {9, TxBlitInvert, TxRleInvert, TxRleInvertClip},       {10, TxBlitGray, TxRleGray, TxRleGrayClip},
+      {11, TxBlitSolid, TxRleSolid, TxRleSolidClip},         {12, TxBlitTint, TxRleTint, TxRleTintClip},
+      {13, TxBlitAddColor, TxRleAddColor, TxRleAddColorClip}, {14, TxBlitMultiply, TxRleMultiply, TxRleMultiplyClip},
+      {16, TxBlitZoom, TxRleZoom, TxRleZoomClip},            {18, TxBlitBlend, TxRleBlend, TxRleBlendClip},
+      // The bitmap path composes the outline from effects 11 and 0.
+      {15, nullptr, TxRleOutline, TxRleOutlineClip},
+  };
+  for (const auto& e : kEffects) {
+    if (e.direct) TxSetEffectFunc(e.effect, e.direct);
+    TxSetEffectRleFuncs(e.effect, e.rle, e.clip);
+  }
+  TxSetScreenEffectFuncs(0, TxScreenDarkenBlit, TxScreenDarken);
+  TxSetScreenEffectFuncs(1, TxScreenTintBlit, TxScreenTint);
+  TxSetScreenEffectFuncs(2, TxScreenWaveRowsBlit, TxScreenWave);
+  TxSetScreenEffectFuncs(3, TxScreenWaveColumnsBlit, TxScreenWaveColumns);
+  TxBuildBlendTable();
+}
+
+CTxBftFont* CDvGraphics::GetFont() const {
+  if (customFontSet_) return customFont_;
+  return graphics_ ? graphics_->GetFont() : nullptr;
+}
+
+bool CDvGraphics::SetCustomFont(CTxBftFont* font) {
+  const bool previous = customFontSet_;
+  if (customFont_ != font) CTxBftFont::Destroy(customFont_);
+  customFont_ = font;
+  customFontSet_ = font != nullptr;
+  return previous;
+}
+
+void CDvGraphics::ResetFont() {
+  CTxBftFont::Destroy(customFont_);
+  customFont_ = nullptr;
+  customFontSet_ = false;
+  if (CTxBftFont* font = GetFont()) font->SetColor(kWhite);
+}
+
+void CDvGraphics::SetAmbientLight(int32_t level) {
+  int32_t ambient = level & 0xFF;
+  if (ambient > kMaxAmbient) ambient = kMaxAmbient;
+  ambient_ = ambient;
+  lightMap_.SetLevel(static_cast<uint8_t>(ambient));
+  if (quality_ != 0 || ambient == 1) lightMap_.Clear();
+}
+
+void CDvGraphics::AddLight(int x, int y, int size) { lightMap_.AddLight(x, y, size); }
+
+void CDvGraphics::ApplyDarkness() {
+  if (ambient_ == 0) return;
+  if (ambient_ == 1 || quality_ != 0) {
+    lightMap_.Apply(nullptr);
+    return;
+  }
+  TxScreen screen{};
+  if (!TxScreenDarkenFunc || !TxGetScreen(&screen)) return;
+  const int height = screen.height - screen.topOffset - kUndarkenedRows;
+  if (height > 0) TxScreenDarkenFunc(0, 0, screen.width, height, ambient_ / 2 + 1);
+}
+
+void CDvGraphics::DrawLoadingBox(int step, int total, const char* text, bool flush) {
+  if (!graphics_) return;
+  CKsGraphics& g = *graphics_;
+  const int h = total > 0 ? 32 : 24;
+  const int x = (g.ScreenWidth() - kLoadingBoxWidth) / 2;
+  const int y = (g.ScreenHeight() - h) / 2;
+  g.FillRect(x + 2, y + 2, kLoadingBoxWidth - 3, h - 3, kBlack);
+  g.DrawRect(x, y, kLoadingBoxWidth, h, kGrey127);
+  g.DrawRect(x + 1, y + 1, kLoadingBoxWidth - 2, h - 2, kGrey127);
+
+  CTxBftFont* font = g.GetFont();
+  if (text && font) {
+    char measured[256];
+    WipiFormat(measured, sizeof measured, "%s...", text);
+    int width = 0, height = 0;
+    font->MeasureText(measured, -1, &width, &height, 0, false, true);
+    int dots = 0;
+    if (total > 0) dots = step % 3 + 1;
+    else if (appFrameCounter) dots = *appFrameCounter % 4;
+    if (dots < 0) dots = 0;
+    char shown[256];
+    WipiFormat(shown, sizeof shown, "%s%.*s", text, dots, "...");
+    font->SetColor(kWhite);
+    font->DrawText(shown, -1, x + (kLoadingBoxWidth - width) / 2, y + 7, 0, false, true);
+  }
+
+  if (total > 0) {
+    g.DrawRect(x + 17, y + 22, kLoadingBarWidth, 4, kGrey63);
+    if (step > 0) {
+      const int done = step < total ? step : total;
+      g.FillRect(x + 17, y + 22, static_cast<int>(int64_t{done} * kLoadingBarWidth / total), 4, kWhiteArgb);
+    }
+  }
+  if (flush && g.graphics && g.graphics->frameBuffer) {
+    MC_grpFlushLcd(0, g.graphics->frameBuffer, x, y + g.TopOffset(), kLoadingBoxWidth + 1, h + 1);
+  }
+}
+
+void CDvGraphics::DrawTextBox(int x, int y, int w, int h, const char* text, bool doubleBorder) {
+  if (!graphics_) return;
+  CKsGraphics& g = *graphics_;
+  g.FillRect(x + 2, y + 2, w - 3, h - 3, kBlack);
+  g.DrawRect(x, y, w, h, kGrey127);
+  if (doubleBorder) g.DrawRect(x + 1, y + 1, w - 2, h - 2, kGrey127);
+  if (CTxBftFont* font = g.GetFont(); font && text) {
+    font->SetColor(static_cast<uint16_t>(CKsGraphics::PixelOf(kGrey127)));
+    KsDrawText(text, x + 8, y + 9, w - 12, -1, -1, 0, 0);
+  }
+  if (g.graphics && g.graphics->frameBuffer) {
+    MC_grpFlushLcd(0, g.graphics->frameBuffer, x, y + g.TopOffset(), w + 1, h + 1);
+  }
+}
+
+void CDvGraphics::ShowLoadingTip() {
+  if (!graphics_) return;
+  CKsGraphics& g = *graphics_;
+  CDvStrMgr* strings = CDvStrMgr::Instance();
+  CKsStringTable* tips = strings ? strings->Get(StrTip) : nullptr;
+  const int count = tips ? tips->GetCount() : 0;
+  const int n = Random(count);
+  const char* tip = count > 0 ? tips->GetString(n) : nullptr;
+  // No table, or an empty one, still shows the box with nothing in it.
+  if (!tip) tip = "";
+  const int x = (g.ScreenWidth() - kTipBoxWidth) / 2;
+  const int y = g.ScreenHeight() - kTipBoxRise;
+  DrawTextBox(x, y, kTipBoxWidth, kTipBoxHeight, tip, false);
+  g.FillRect(x + 6, y - 5, 43, 10, kBlack);
+  if (g.GetFont()) {
+    char title[32];
+    WipiFormat(title, sizeof title, "!C!cFFFFFFTip %d", n + 1);
+    KsDrawText(title, x + 6, y - 5, 43, -1, -1, 0, 0);
+  }
+  if (g.graphics && g.graphics->frameBuffer) {
+    MC_grpFlushLcd(0, g.graphics->frameBuffer, x + 6, y - 5 + g.TopOffset(), 44, 11);
+  }
+  tipShown_ = true;
+  KsWaitMs(kTipWaitMs);
+}
