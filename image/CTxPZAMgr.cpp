@@ -1,8 +1,6 @@
 #include "CTxPZAMgr.h"
 
-#include "CTxPZA.h"
 #include "CTxPZFMgr.h"
-#include "CTxPZxAni.h"
 #include "CTxPZxFrame.h"
 #include "CTxPZxParserBase.h"
 
@@ -10,81 +8,16 @@
 
 CTxPZAMgr::~CTxPZAMgr() { CTxPZAMgr::Clear(); }
 
-void CTxPZAMgr::Clear() {
-  ReleaseAnis(false);
-  delete[] cache;
-  cache = nullptr;
-  cacheCount = 0;
-  DeleteSection();
-}
-
-void CTxPZAMgr::DeleteSection() {
-  if (!section) return;
-  section->Close();
-  delete section;
-  section = nullptr;
-}
-
-void CTxPZAMgr::ReleaseAnis(bool force) {
-  if (!cache) return;
-  for (int i = 0; i < cacheCount; ++i) {
-    if (!cache[i]) continue;
-    if (force) cache[i]->refCount = 0;
-    cache[i]->Release();
-    cache[i] = nullptr;
-  }
-}
+void CTxPZAMgr::ReleaseAnis(bool force) { ReleaseCache(force); }
 
 void CTxPZAMgr::FreeCache() {
   ReleaseAnis(false);
-  delete[] cache;
-  cache = nullptr;
-  cacheCount = 0;
+  DeleteCache();
 }
 
-bool CTxPZAMgr::Open(const char* name, uint32_t mode, uint32_t reserved) {
-  Clear();
-  section = new (std::nothrow) CTxPZA;
-  if (!section) return false;
-  if (!section->OpenFile(name, mode, reserved)) {
-    DeleteSection();
-    return false;
-  }
-  section->GetParser()->expectedVersion = version;
-  return true;
-}
+CTxPZA* CTxPZAMgr::NewSection() { return new (std::nothrow) CTxPZA; }
 
-bool CTxPZAMgr::OpenResource(CTxPZxResource* source) {
-  if (!source) return false;
-  Clear();
-  section = new (std::nothrow) CTxPZA;
-  if (!section) return false;
-  if (!section->AttachResource(source, true)) {
-    DeleteSection();
-    return false;
-  }
-  section->GetParser()->expectedVersion = version;
-  return true;
-}
-
-bool CTxPZAMgr::Prepare() {
-  if (!section || !section->Prepare()) return false;
-  if (cache) return true;
-  const int n = section->GetCount();
-  cache = new (std::nothrow) CTxPZxAni*[n ? n : 1]();
-  if (!cache) {
-    section->Close();
-    return false;
-  }
-  cacheCount = n;
-  return true;
-}
-
-void CTxPZAMgr::Close() {
-  if (section) section->Close();
-}
-
-bool CTxPZAMgr::IsPrepared() const { return section && section->IsPrepared(); }
+void CTxPZAMgr::ConfigureSection() { section->GetParser()->expectedVersion = version; }
 
 CTxPZxAni* CTxPZAMgr::GetAni(int i, CTxPZFMgr* frames, CTxPZDMgr* images) {
   if (!section || !cache || i < 0 || i >= cacheCount) return nullptr;

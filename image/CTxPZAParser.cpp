@@ -5,35 +5,7 @@
 
 #include <new>
 
-CTxPZAParser::CTxPZAParser() { expectedVersion = 1; }
-
-CTxPZAParser::~CTxPZAParser() { FreeBlock(); }
-
-void CTxPZAParser::FreeBlock() {
-  delete[] block;
-  block = nullptr;
-  blockSize = 0;
-}
-
-bool CTxPZAParser::ReadHeader() {
-  if (!CTxPZxParserBase::ReadHeader()) return false;
-  if (headerRead) return true;
-  if (!ReadMagic(2, "PZA")) return false;
-  if (!stream->ReadU8(&type) || !stream->ReadU16(&count) || count == 0) {
-    count = 0;
-    return false;
-  }
-  tablePosition = static_cast<uint32_t>(stream->Tell());
-  if (IsCompressed() && stream->SeekSet(tablePosition + 4u * count)) block = ReadCompressedBlock(&blockSize);
-  headerRead = 1;
-  return true;
-}
-
-void CTxPZAParser::Reset() {
-  CTxPZxParserBase::Reset();
-  FreeBlock();
-  headerRead = 0;
-}
+CTxPZAParser::CTxPZAParser() : CTxPZxTableParser(2, "PZA") {}
 
 CTxPZxAni* CTxPZAParser::ReadAni(int i, uint16_t* frameIndexList) {
   if (!headerRead || i < 0 || i >= count) return nullptr;

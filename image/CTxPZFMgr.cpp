@@ -1,92 +1,20 @@
 #include "CTxPZFMgr.h"
 
 #include "CTxPZDMgr.h"
-#include "CTxPZF.h"
-#include "CTxPZxBitmap.h"
-#include "CTxPZxFrame.h"
 #include "CTxPZxParserBase.h"
-
-#include <new>
 
 CTxPZFMgr::CTxPZFMgr() = default;
 
 CTxPZFMgr::~CTxPZFMgr() { CTxPZFMgr::Clear(); }
 
-void CTxPZFMgr::Clear() {
-  ReleaseFrames(false);
-  delete[] cache;
-  cache = nullptr;
-  cacheCount = 0;
-  DeleteSection();
-}
-
-void CTxPZFMgr::DeleteSection() {
-  if (!section) return;
-  section->Close();
-  delete section;
-  section = nullptr;
-}
-
-void CTxPZFMgr::ReleaseFrames(bool force) {
-  if (!cache) return;
-  for (int i = 0; i < cacheCount; ++i) {
-    if (!cache[i]) continue;
-    if (force) cache[i]->refCount = 0;
-    cache[i]->Release();
-    cache[i] = nullptr;
-  }
-}
+void CTxPZFMgr::ReleaseFrames(bool force) { ReleaseCache(force); }
 
 void CTxPZFMgr::FreeCache() {
   ReleaseFrames(false);
-  delete[] cache;
-  cache = nullptr;
-  cacheCount = 0;
+  DeleteCache();
 }
 
-bool CTxPZFMgr::Open(const char* name, uint32_t mode, uint32_t reserved) {
-  Clear();
-  section = NewSection();
-  if (!section) return false;
-  if (!section->OpenFile(name, mode, reserved)) {
-    DeleteSection();
-    return false;
-  }
-  section->GetParser()->expectedVersion = version;
-  return true;
-}
-
-bool CTxPZFMgr::OpenResource(CTxPZxResource* source) {
-  if (!source) return false;
-  Clear();
-  section = NewSection();
-  if (!section) return false;
-  if (!section->AttachResource(source, true)) {
-    DeleteSection();
-    return false;
-  }
-  section->GetParser()->expectedVersion = version;
-  return true;
-}
-
-bool CTxPZFMgr::Prepare() {
-  if (!section || !section->Prepare()) return false;
-  if (cache) return true;
-  const int n = section->GetCount();
-  cache = new (std::nothrow) CTxPZxFrame*[n ? n : 1]();
-  if (!cache) {
-    section->Close();
-    return false;
-  }
-  cacheCount = n;
-  return true;
-}
-
-void CTxPZFMgr::Close() {
-  if (section) section->Close();
-}
-
-bool CTxPZFMgr::IsPrepared() const { return section && section->IsPrepared(); }
+void CTxPZFMgr::ConfigureSection() { section->GetParser()->expectedVersion = version; }
 
 CTxPZxFrame* CTxPZFMgr::GetFrame(int i, CTxPZDMgr* images, int, int, int) {
   if (!section || !cache || i < 0 || i >= cacheCount) return nullptr;
