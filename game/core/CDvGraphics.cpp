@@ -1,6 +1,9 @@
 #include "CDvGraphics.h"
 
+#include "CDvResourceMgr.h"
 #include "CDvStrMgr.h"
+#include "CKsPzxResource.h"
+#include "CKsPzxResourceMgr.h"
 #include "CKsGraphics.h"
 #include "CKsStringTable.h"
 #include "KsRandom.h"
@@ -8,6 +11,9 @@
 #include "CTcxFrame.h"
 #include "MCGraphics.h"
 #include "CTxBftFont.h"
+#include "CTxPZDMgr.h"
+#include "CTxPZxBitmap.h"
+#include "CTxPZxMgr.h"
 #include "KsAssert.h"
 #include "KsFile.h"
 #include "PlatformHooks.h"
@@ -33,6 +39,27 @@ constexpr int kTipBoxWidth = 226;
 constexpr int kTipBoxHeight = 56;
 constexpr int kTipBoxRise = 68;  // rows from the bottom of the screen to the box's top
 constexpr uint32_t kTipWaitMs = 1300;
+constexpr int kNumberEntry = 2;         // "com/Number" in the common group
+constexpr int kNumberEffect = 14;       // multiply: the digits take the colour
+constexpr int kNoColour = -1;
+
+// The digit image of a character; -1 for one without an image (a blank is handled apart).
+int GlyphOf(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  switch (c) {
+    case ',': return 10;
+    case '*': return 11;
+    case '#': return 12;
+    case '+': return 13;
+    case '-': return 14;
+    case ':': return 15;
+    case '/': return 16;
+    case '.': return 17;
+    default: return -1;
+  }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -212,4 +239,135 @@ void CDvGraphics::ShowLoadingTip() {
   }
   tipShown_ = true;
   KsWaitMs(kTipWaitMs);
+}
+
+void CDvGraphics::DrawLine(const char* text, int x, int y, int length, int option) {
+  CTxBftFont* font = GetFont();
+  if (text && font) font->DrawText(text, length, x, y, 0, false, option == 0);
+}
+
+void CDvGraphics::DrawString(const char* text, int x, int y, int32_t colour, int length, int option) {
+  CTxBftFont* font = GetFont();
+  if (!text || !font) return;
+  if (colour != kNoColour) font->SetColor(static_cast<uint16_t>(CKsGraphics::PixelOf(static_cast<uint32_t>(colour))));
+  DrawLine(text, x, y, length, option);
+}
+
+int CDvGraphics::DrawStringWidth(const char* text, int x, int y, int32_t colour, int length, int option) {
+  CTxBftFont* font = GetFont();
+  if (!text || !font) return 0;
+  DrawString(text, x, y, colour, length, option);
+  int width = 0, height = 0;
+  font->MeasureText(text, length, &width, &height, 0, false, option == 0);
+  return width;
+}
+
+void CDvGraphics::DrawShadowString(const char* text, int x, int y, int32_t colour, int length, int option) {
+  CTxBftFont* font = GetFont();
+  if (!text || !font) return;
+  const uint16_t pixel = colour == kNoColour
+                             ? font->GetColor()
+                             : static_cast<uint16_t>(CKsGraphics::PixelOf(static_cast<uint32_t>(colour)));
+  // Halving each RGB565 channel: the shift moves every channel's top bit into its neighbour's
+  // low bit, which the mask clears.
+  font->SetColor(static_cast<uint16_t>((pixel >> 1) & 0x7BEF));
+  DrawLine(text, x, y, length, option);
+  font->SetColor(pixel);
+  DrawLine(text, x + 1, y, length, option);
+}
+
+int CDvGraphics::DrawShadowStringWidth(const char* text, int x, int y, int32_t colour, int length, int option) {
+  CTxBftFont* font = GetFont();
+  if (!text || !font) return 0;
+  DrawShadowString(text, x, y, colour, length, option);
+  int width = 0, height = 0;
+  font->MeasureText(text, length, &width, &height, 0, false, option == 0);
+  return width;
+}
+
+CTxPZDMgr* CDvGraphics::DigitImages() {
+  CDvResourceMgr* resources = CDvResourceMgr::Instance();
+  CKsPzxResourceMgr* common = resources ? resources->Group(DvResCom) : nullptr;
+  CKsPzxResource* numbers = common ? common->GetResource(kNumberEntry, nullptr, true) : nullptr;
+  return numbers && numbers->set ? numbers->set->images : nullptr;
+}
+
+CTxPZxBitmap* CDvGraphics::DigitImage(CTxPZDMgr* images, int digitSet, int glyph) {
+  if (!images || digitSet < 0 || glyph < 0 || glyph >= kDigitSetSize) return nullptr;
+  // A set number beyond the sprite set's images finds no image.
+  const int64_t index = int64_t{digitSet} * kDigitSetSize + glyph;
+  if (index >= images->cacheCount) return nullptr;
+  return images->GetImage(static_cast<int>(index), nullptr, 0, 0, 0, 0);
+}
+
+int CDvGraphics::DrawNumberString(int digitSet, int x, int y, const char* text, int spacing, int32_t colour,
+                                  bool commas, bool draw) {
+  if (!text) return 0;
+  const int32_t value = static_cast<int32_t>(CKsGraphics::PixelOf(static_cast<uint32_t>(colour)));
+  CTxPZDMgr* images = DigitImages();
+  int advance = 0;
+  // Missing images take no room.
+  auto put = [&](int glyph) {
+    CTxPZxBitmap* image = DigitImage(images, digitSet, glyph);
+    if (!image) return;
+    if (draw) image->DrawAt(x + advance, y, kNumberEffect, value, 0);
+    advance += image->GetWidth() + spacing;
+    image->Release();
+  };
+  // Digits left in the current run of digits, this one included: a comma follows a digit when
+  // a multiple of three remain behind it, so a sign or a separator never starts a group.
+  int runLeft = 0;
+  for (const char* p = text; *p; ++p) {
+    const char c = *p;
+    if (c == ' ') {
+      // A blank holds the place of a digit, spacing included, so that padded numbers line up.
+      if (CTxPZxBitmap* zero = DigitImage(images, digitSet, 0)) {
+        advance += zero->GetWidth() + spacing;
+        zero->Release();
+      }
+      continue;
+    }
+    const int glyph = GlyphOf(c);
+    if (glyph < 0) continue;
+    put(glyph);
+    if (!IsDigit(c)) continue;
+    if (runLeft == 0) {
+      for (const char* q = p; IsDigit(*q); ++q) ++runLeft;
+    }
+    --runLeft;
+    if (commas && runLeft > 0 && runLeft % 3 == 0) put(kCommaImage);
+  }
+  return advance;
+}
+
+int CDvGraphics::DrawNumber(int digitSet, int x, int y, int32_t value, int spacing, int32_t colour, bool commas,
+                            bool draw) {
+  char text[16];
+  WipiFormat(text, sizeof text, "%d", value);
+  return DrawNumberString(digitSet, x, y, text, spacing, colour, commas, draw);
+}
+
+int CDvGraphics::DrawNumberStringBlack(int digitSet, const char* text, int spacing, bool commas) {
+  return DrawNumberString(digitSet, 0, 0, text, spacing, 0, commas, false);
+}
+
+int CDvGraphics::DrawNumberBlack(int digitSet, int32_t value, int spacing, bool commas) {
+  return DrawNumber(digitSet, 0, 0, value, spacing, 0, commas, false);
+}
+
+int CDvGraphics::DrawDigits(int digitSet, int x, int y, int32_t value, int spacing, int effect,
+                            int32_t effectValue) {
+  if (value < 0) return 0;
+  char text[16];
+  WipiFormat(text, sizeof text, "%d", value);
+  CTxPZDMgr* images = DigitImages();
+  int advance = 0;
+  for (const char* p = text; *p; ++p) {
+    CTxPZxBitmap* image = DigitImage(images, digitSet, *p - '0');
+    if (!image) continue;
+    image->DrawAt(x + advance, y, effect, effectValue, 0);
+    advance += image->GetWidth() + spacing;
+    image->Release();
+  }
+  return advance;
 }

@@ -9,6 +9,8 @@
 
 class CKsGraphics;
 class CTxBftFont;
+class CTxPZDMgr;
+class CTxPZxBitmap;
 
 class CDvGraphics : public CKsSingleton<CDvGraphics> {
  public:
@@ -52,6 +54,35 @@ class CDvGraphics : public CKsSingleton<CDvGraphics> {
   // once; then the game waits 1,300 ms. A missing or empty table shows an empty tip.
   void ShowLoadingTip();
 
+  // Text on one line with the game's font. A colour of -1 keeps the font's; any other is a
+  // colour value (native pixel below 0x10000). option is the text renderer's font flag: 0 for
+  // KS X 1001 text, anything else for text already in Johab; no wrapping, no space skipping.
+  void DrawString(const char* text, int x, int y, int32_t colour, int length, int option);
+  // The same; the text's measured width (0 without a text or a font).
+  int DrawStringWidth(const char* text, int x, int y, int32_t colour, int length, int option);
+  // The text at x at half brightness, then at x + 1 in the colour (-1: the font's own).
+  void DrawShadowString(const char* text, int x, int y, int32_t colour, int length, int option);
+  int DrawShadowStringWidth(const char* text, int x, int y, int32_t colour, int length, int option);
+
+  // Digit sprites of "com/Number": digit set d is the run of images 18 d to 18 d + 17, in the
+  // order 0-9 , * # + - : / . of the characters they stand for.
+  static constexpr int kDigitSetSize = 18;
+  static constexpr int kCommaImage = 10;
+  // Each character's image with effect 14 (multiply by colour) at the running x when draw is
+  // set; a blank takes the room of a "0"; other characters and missing images are skipped.
+  // With commas, every run of digits is grouped by threes from its right. The total advance,
+  // spacing after every image included.
+  int DrawNumberString(int digitSet, int x, int y, const char* text, int spacing, int32_t colour, bool commas,
+                       bool draw);
+  // value as "%d" through DrawNumberString.
+  int DrawNumber(int digitSet, int x, int y, int32_t value, int spacing, int32_t colour, bool commas, bool draw);
+  // The advance of the text or value, nothing drawn.
+  int DrawNumberStringBlack(int digitSet, const char* text, int spacing, bool commas);
+  int DrawNumberBlack(int digitSet, int32_t value, int spacing, bool commas);
+  // The decimal digits of value with the given drawing effect; the advance. Nothing (0) for a
+  // negative value.
+  int DrawDigits(int digitSet, int x, int y, int32_t value, int spacing, int effect, int32_t effectValue);
+
   // The application's frame counter, which animates the dots of a box without a total; the
   // application object points it at its own (none: no dots).
   const int32_t* appFrameCounter = nullptr;
@@ -64,6 +95,13 @@ class CDvGraphics : public CKsSingleton<CDvGraphics> {
   CTxLightMap& LightMap() { return lightMap_; }
 
  private:
+  // The images of "com/Number", loaded and kept on first use; none when it does not load.
+  static CTxPZDMgr* DigitImages();
+  // Image glyph of the digit set with one reference for the caller; none when it is missing.
+  static CTxPZxBitmap* DigitImage(CTxPZDMgr* images, int digitSet, int glyph);
+  // Draws (or, without a font, skips) one line of text in the font's current colour.
+  void DrawLine(const char* text, int x, int y, int length, int option);
+
   CKsGraphics* graphics_ = nullptr;
   int32_t quality_ = 2;
   bool customFontSet_ = false;

@@ -2,6 +2,7 @@
 // decision by picture quality and level.
 #include "CDvGraphics.h"
 #include "BftFontWriter.h"
+#include "CDvResourceMgr.h"
 #include "CDvStrMgr.h"
 #include "CTxBftFont.h"
 #include "CKsGraphics.h"
@@ -11,14 +12,18 @@
 #include "CletEntry.h"
 #include "MCGraphics.h"
 #include "PlatformFixture.h"
+#include "SpriteSetWriter.h"
 #include "TxBlendTable.h"
 #include "TxBlitRegistry.h"
+#include "ZeroImageEncoder.h"
 #include "Zt1Writer.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +53,7 @@ class DvGraphicsTest : public PlatformTest {
     const std::vector<uint8_t> font =
         drovane::tools::MakeGlyphFont(3, 5, std::vector<drovane::tools::Glyph>(94, solid));
     AddResource("font/a.ft2", std::string(font.begin(), font.end()));
+    AddResources();
     args[0] = 1;
     args[1] = window;
     args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
@@ -69,6 +75,9 @@ class DvGraphicsTest : public PlatformTest {
     if (GetApp()) destroyClet();
     PlatformTest::TearDown();
   }
+
+  // Further resources of a suite, before the platform starts.
+  virtual void AddResources() {}
 
   TcxGraphics* g = nullptr;
 };
@@ -303,5 +312,197 @@ TEST_F(LoadingTipTest, EmptyTableStillShowsTheBox) {
   ExpectTipBox();
 }
 
+
+// Text with the solid 3 x 5 font: one glyph covers three columns and rows y to y + 4.
+class StringTest : public LoadingBoxTest {
+ protected:
+  void SetUp() override {
+    LoadingBoxTest::SetUp();
+    graphics = std::make_unique<CDvGraphics>();
+    CTxBftFont* font = nullptr;
+    ASSERT_EQ(CTxBftFont::Create(nullptr, "font/a.ft2", nullptr, &font), 0);
+    graphics->SetCustomFont(font);
+    Fill(0x1234);
+  }
+  std::unique_ptr<CDvGraphics> graphics;
+};
+
+TEST_F(StringTest, ColourMinusOneKeepsTheFontsAndOthersAreColourValues) {
+  graphics->GetFont()->SetColor(0x001F);
+  graphics->DrawString("A", 10, 20, -1, -1, 0);
+  EXPECT_EQ(Pixel(10, 20), 0x001F);
+  graphics->DrawString("A", 20, 20, 0xFFFF0000, -1, 0);
+  EXPECT_EQ(Pixel(20, 20), 0xF800);
+  EXPECT_EQ(graphics->GetFont()->GetColor(), 0xF800);
+  // A character gap of 2 between the glyphs.
+  EXPECT_EQ(graphics->DrawStringWidth("AB", 30, 20, 0x07E0, -1, 0), 8);
+  EXPECT_EQ(Pixel(37, 24), 0x07E0);
+  // The length bounds the bytes drawn.
+  graphics->DrawString("AB", 40, 20, 0x07E0, 1, 0);
+  EXPECT_EQ(Pixel(42, 20), 0x07E0);
+  EXPECT_EQ(Pixel(45, 20), 0x1234);
+}
+
+TEST_F(StringTest, ShadowIsHalfBrightOneColumnLeft) {
+  EXPECT_EQ(graphics->DrawShadowStringWidth("A", 10, 20, 0xFFFF, -1, 0), 3);
+  EXPECT_EQ(Pixel(9, 20), 0x1234);
+  EXPECT_EQ(Pixel(10, 20), 0x7BEF);
+  for (int x = 11; x <= 13; ++x) EXPECT_EQ(Pixel(x, 24), 0xFFFF) << x;
+  EXPECT_EQ(Pixel(14, 20), 0x1234);
+  // -1 shadows the font's own colour, which stays the font's afterwards.
+  graphics->GetFont()->SetColor(0xF800);
+  graphics->DrawShadowString("A", 30, 20, -1, -1, 0);
+  EXPECT_EQ(Pixel(30, 20), 0x7800);
+  EXPECT_EQ(Pixel(31, 20), 0xF800);
+  EXPECT_EQ(graphics->GetFont()->GetColor(), 0xF800);
+}
+
+// One multiply blit, as the digit images reach the registry.
+struct Blit {
+  int x, width;
+  int32_t param;
+  bool operator==(const Blit&) const = default;
+};
+std::vector<Blit> blits;
+const MC_GrpFrameBuffer* blitScreen = nullptr;
+
+void RecordBlit(uint16_t* dst, const uint8_t*, const uint16_t*, int advance, int32_t param) {
+  const int pitch = blitScreen->bytesPerLine / 2;
+  const auto offset = dst - static_cast<const uint16_t*>(blitScreen->pixels);
+  blits.push_back({static_cast<int>(offset % pitch), pitch - advance, param});
+}
+
+// "com/Number" with two digit sets; image i is i + 1 pixels wide, so a blit's width names its
+// image.
+class NumberTest : public DvGraphicsTest {
+ protected:
+  void AddResources() override {
+    using namespace drovane::tools;
+    SpriteSet set;
+    set.images.globalPalette = {0x0000, 0xFFFF};
+    for (int i = 0; i < 2 * CDvGraphics::kDigitSetSize; ++i) {
+      ZeroImage image;
+      image.width = static_cast<uint16_t>(i + 1);
+      image.height = 1;
+      const std::vector<int> pixels(static_cast<size_t>(i + 1), 1);
+      image.stream = EncodeZeroImage(i + 1, 1, pixels);
+      set.images.images.push_back(image);
+    }
+    const std::vector<uint8_t> pzx = MakePzx(set);
+    AddResource("com/Number.pzx", std::string(pzx.begin(), pzx.end()));
+  }
+  void SetUp() override {
+    DvGraphicsTest::SetUp();
+    resources = std::make_unique<CDvResourceMgr>();
+    graphics = std::make_unique<CDvGraphics>();
+    blitScreen = GetAppFrameBuffer();
+    TxEffectRleFuncs[14].unclipped = RecordBlit;
+    TxEffectRleFuncs[2].unclipped = RecordBlit;
+    blits.clear();
+  }
+  void TearDown() override {
+    graphics.reset();
+    resources.reset();
+    DvGraphicsTest::TearDown();
+  }
+  // The blits that images of the digit set make, one after the other from x with spacing.
+  static std::vector<Blit> Expected(int set, int x, int spacing, int32_t param, const std::vector<int>& glyphs) {
+    std::vector<Blit> out;
+    for (int glyph : glyphs) {
+      const int width = set * CDvGraphics::kDigitSetSize + glyph + 1;
+      out.push_back({x, width, param});
+      x += width + spacing;
+    }
+    return out;
+  }
+  static int Advance(const std::vector<Blit>& drawn, int x0, int spacing) {
+    return drawn.empty() ? 0 : drawn.back().x + drawn.back().width + spacing - x0;
+  }
+
+  std::unique_ptr<CDvResourceMgr> resources;
+  std::unique_ptr<CDvGraphics> graphics;
+};
+
+struct NumberCase {
+  const char* name;
+  int32_t value;
+  bool commas;
+  std::vector<int> glyphs;  // 10 the comma, 14 the minus
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawNumberTest : public NumberTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(DrawNumberTest, GlyphsAndAdvance) {
+  const NumberCase& c = GetParam();
+  const int x = 40, spacing = 1;
+  const int advance = graphics->DrawNumber(0, x, 30, c.value, spacing, 0x07E0, c.commas, true);
+  const std::vector<Blit> expected = Expected(0, x, spacing, 0x07E0, c.glyphs);
+  EXPECT_EQ(blits, expected);
+  EXPECT_EQ(advance, Advance(expected, x, spacing));
+  blits.clear();
+  EXPECT_EQ(graphics->DrawNumberBlack(0, c.value, spacing, c.commas), advance);
+  EXPECT_TRUE(blits.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DrawNumberTest,
+    ::testing::Values(NumberCase{"Zero", 0, true, {0}}, NumberCase{"ThreeDigitsNoComma", 999, true, {9, 9, 9}},
+                      NumberCase{"Thousand", 1000, true, {1, 10, 0, 0, 0}},
+                      NumberCase{"FiveDigits", 12345, true, {1, 2, 10, 3, 4, 5}},
+                      NumberCase{"FiveDigitsWithoutCommas", 12345, false, {1, 2, 3, 4, 5}},
+                      NumberCase{"Millions", 1234567, true, {1, 10, 2, 3, 4, 10, 5, 6, 7}},
+                      NumberCase{"NegativeGroupsDigitsOnly", -1234, true, {14, 1, 10, 2, 3, 4}},
+                      NumberCase{"NegativeThreeDigits", -123, true, {14, 1, 2, 3}},
+                      NumberCase{"Lowest", INT32_MIN, true, {14, 2, 10, 1, 4, 7, 10, 4, 8, 3, 10, 6, 4, 8}}),
+    [](const ::testing::TestParamInfo<NumberCase>& param) { return std::string(param.param.name); });
+
+TEST_F(NumberTest, TextsMapEveryCharacterAndSkipTheRest) {
+  const int advance = graphics->DrawNumberString(0, 0, 30, "1:2/3.4*#+x,", 0, 0x001F, true, true);
+  const std::vector<Blit> expected = Expected(0, 0, 0, 0x001F, {1, 15, 2, 16, 3, 17, 4, 11, 12, 13, 10});
+  EXPECT_EQ(blits, expected);
+  EXPECT_EQ(advance, Advance(expected, 0, 0));
+  // Every run of digits is grouped on its own.
+  blits.clear();
+  graphics->DrawNumberString(0, 0, 30, "1234/56789", 0, 0, true, true);
+  EXPECT_EQ(blits, Expected(0, 0, 0, 0, {1, 10, 2, 3, 4, 16, 5, 6, 10, 7, 8, 9}));
+}
+
+TEST_F(NumberTest, BlankTakesTheRoomOfAZeroWithoutDrawing) {
+  const int advance = graphics->DrawNumberString(0, 10, 30, " 5", 2, 0, false, true);
+  // Image 0 is one pixel wide: the blank moves the 5 on by 1 + 2.
+  EXPECT_EQ(blits, Expected(0, 13, 2, 0, {5}));
+  EXPECT_EQ(advance, 3 + 6 + 2);
+  EXPECT_EQ(graphics->DrawNumberStringBlack(0, " 5", 2, false), advance);
+}
+
+TEST_F(NumberTest, DigitSetOnePicksTheSecondRunOfImages) {
+  graphics->DrawNumber(1, 0, 30, -20, 0, 0, false, true);
+  EXPECT_EQ(blits, Expected(1, 0, 0, 0, {14, 2, 0}));
+}
+
+TEST_F(NumberTest, ADigitSetBeyondTheImagesDrawsNothing) {
+  EXPECT_EQ(graphics->DrawNumber(2, 0, 30, 12, 0, 0, false, true), 0);
+  EXPECT_EQ(graphics->DrawNumber(-1, 0, 30, 12, 0, 0, false, true), 0);
+  EXPECT_EQ(graphics->DrawDigits(2, 0, 30, 12, 0, 2, 0), 0);
+  EXPECT_TRUE(blits.empty());
+}
+
+TEST_F(NumberTest, DigitsUseTheGivenEffectAndSkipNegatives) {
+  const int advance = graphics->DrawDigits(0, 5, 30, 305, 1, 2, 77);
+  const std::vector<Blit> expected = Expected(0, 5, 1, 77, {3, 0, 5});
+  EXPECT_EQ(blits, expected);
+  EXPECT_EQ(advance, Advance(expected, 5, 1));
+  blits.clear();
+  EXPECT_EQ(graphics->DrawDigits(0, 5, 30, -5, 1, 2, 77), 0);
+  EXPECT_TRUE(blits.empty());
+}
+
+TEST_F(DvGraphicsTest, NumbersWithoutTheResourceManagerDrawNothing) {
+  CDvGraphics graphics;
+  EXPECT_EQ(graphics.DrawNumber(0, 0, 0, 123, 1, 0, true, true), 0);
+  EXPECT_EQ(graphics.DrawDigits(0, 0, 0, 123, 1, 14, 0), 0);
+}
 }  // namespace
 }  // namespace wipi
