@@ -13,6 +13,7 @@
 #include "TxDraw.h"
 #include "TxLayerAttr.h"
 #include "TxScreenEffects.h"
+#include "TxStandardEffects.h"
 #include "ZeroImageEncoder.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +26,7 @@ namespace wipi {
 
 // The game's start-up registration, in its order, and the blend table.
 inline void RegisterGameEffects() {
-  const struct {
-    int effect;
-    TxBlitFunc direct;
-    TxRleFunc rle;
-    TxRleClipFunc clip;
-  } table[] = {
-      {0, TxBlitNormal, TxRleNormal, TxRleNormalClip},       {1, TxBlitAlpha, TxRleAlpha, TxRleAlphaClip},
-      {2, TxBlitAdd, TxRleAdd, TxRleAddClip},                {4, TxBlitDistort, TxRleDistort, TxRleDistortClip},
-      {5, TxBlitShadow, TxRleShadow, TxRleShadowClip},       {6, TxBlitLighten, TxRleLighten, TxRleLightenClip},
-      {9, TxBlitInvert, TxRleInvert, TxRleInvertClip},       {10, TxBlitGray, TxRleGray, TxRleGrayClip},
-      {11, TxBlitSolid, TxRleSolid, TxRleSolidClip},         {12, TxBlitTint, TxRleTint, TxRleTintClip},
-      {13, TxBlitAddColor, TxRleAddColor, TxRleAddColorClip}, {14, TxBlitMultiply, TxRleMultiply, TxRleMultiplyClip},
-      {16, TxBlitZoom, TxRleZoom, TxRleZoomClip},            {18, TxBlitBlend, TxRleBlend, TxRleBlendClip},
-      {15, nullptr, TxRleOutline, TxRleOutlineClip},
-  };
-  for (const auto& e : table) {
-    if (e.direct) TxSetEffectFunc(e.effect, e.direct);
-    TxSetEffectRleFuncs(e.effect, e.rle, e.clip);
-  }
-  TxSetScreenEffectFuncs(0, TxScreenDarkenBlit, TxScreenDarken);
-  TxSetScreenEffectFuncs(1, TxScreenTintBlit, TxScreenTint);
-  TxSetScreenEffectFuncs(2, TxScreenWaveRowsBlit, TxScreenWave);
-  TxSetScreenEffectFuncs(3, TxScreenWaveColumnsBlit, TxScreenWaveColumns);
+  TxRegisterStandardEffects();
   TxSelectLayerAttrFuncs(1);
   TxBuildBlendTable();
 }
