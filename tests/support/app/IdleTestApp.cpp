@@ -1,5 +1,5 @@
-// The application object of the game-core tests: the image library's drawing reaches the
-// application's graphics block, so the suite needs one; it does nothing else.
+// An application object that does nothing, for the suites whose code reaches the application
+// (the image library's drawing uses its graphics block, the options re-arm its frame timer).
 #include "CKsApp.h"
 #include "CletEntry.h"
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-class CoreTestApp : public CKsApp {
+class IdleTestApp : public CKsApp {
  public:
   void Update() override {}
   void Draw() override {}
@@ -22,4 +22,4 @@ class CoreTestApp : public CKsApp {
 
 }  // namespace
 
-CKsApp* CreateApp() { return new CoreTestApp(); }
+CKsApp* CreateApp() { return new IdleTestApp(); }
