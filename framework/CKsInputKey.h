@@ -26,6 +26,9 @@ class CKsInputKey : public CKsSingleton<CKsInputKey> {
   // key task must still see the press) and the result is -1; otherwise the key is cleared and
   // the result is 0.
   int ClearKey(bool keep);
+  // The kept pointer record's five words from x on become -1 (its value word stays): a page
+  // that acted on the record marks it used.
+  void UseUpRecord() { record_.x = record_.y = record_.type = record_.key = record_.argument = -1; }
 
   int32_t Code() const { return code_; }
   int32_t Index() const { return index_; }

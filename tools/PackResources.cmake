@@ -1,9 +1,10 @@
-# drovane_pack_resources(TARGET <target> SOURCE_DIR <folder> OUTPUT <path/Resource.dll>)
+# drovane_pack_resources(TARGET <target> SOURCE_DIR <folder> OUTPUT <path/Resource.dll> [DEPENDS <target>...])
 #
 # Packs every file below a folder into a resource-only DLL (no code, no entry point). A file's
 # resource type is the text after the first "." of its relative path in capitals, its name the
 # relative path in capitals with "/" and "." turned into "_": map/001.map is MAP_001_MAP of type
-# MAP. ".wav" files go under WAVE, as the looped-sound and clip players look them up.
+# MAP. ".wav" files go under WAVE, as the looped-sound and clip players look them up. DEPENDS
+# names targets that fill the folder: the listing runs after them.
 #
 # The .rc is written at build time by this file run in script mode, so files added to the folder
 # are picked up without a new configure; the compile step writes a depfile naming every packed
@@ -15,7 +16,7 @@
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   function(drovane_pack_resources)
-    cmake_parse_arguments(P "" "TARGET;SOURCE_DIR;OUTPUT" "" ${ARGN})
+    cmake_parse_arguments(P "" "TARGET;SOURCE_DIR;OUTPUT" "DEPENDS" ${ARGN})
     if(NOT P_TARGET OR NOT P_SOURCE_DIR OR NOT P_OUTPUT)
       message(FATAL_ERROR "drovane_pack_resources: TARGET, SOURCE_DIR and OUTPUT are required")
     endif()
@@ -36,6 +37,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
       BYPRODUCTS ${rc} ${list}
       COMMENT "Listing the resources of ${source}"
       VERBATIM)
+    if(P_DEPENDS)
+      add_dependencies(${P_TARGET}_rc ${P_DEPENDS})
+    endif()
     add_custom_command(OUTPUT ${obj}
       COMMAND ${CMAKE_COMMAND} -DMODE=compile -DWINDRES=${CMAKE_RC_COMPILER} -DRC=${rc} -DLIST=${list}
               -DOBJ=${obj} -DDEPFILE=${obj}.d -P ${script}

@@ -3,7 +3,9 @@
 #include "CDvStrMgr.h"
 #include "CKsSound.h"
 #include "CKsStringTable.h"
+#include "HostMessages.h"
 #include "KsRandom.h"
+#include "PlatformHooks.h"
 
 namespace {
 
@@ -126,6 +128,10 @@ const char* GetSysString(int n) {
   if (!mgr) return nullptr;
   CKsStringTable* table = mgr->Get(StrPopup);
   return table ? table->GetString(n) : nullptr;
+}
+
+void SendOverlayCommand(const char* command) {
+  SendHostMessage(WM_CLET_CONTROL, reinterpret_cast<uintptr_t>(command), 0);
 }
 
 void PlayMenuSound(int event) {

@@ -53,3 +53,6 @@ bool IsValidName(const char* text);
 const char* GetSysString(int n);
 // The key maps' cursor feedback: 1 (moved) plays sound 18, 2 (selected) sound 17.
 void PlayMenuSound(int event);
+// Selects the host's touch-overlay layout by its command text (null clears the overlay); the
+// host reads the text during the send only.
+void SendOverlayCommand(const char* command);

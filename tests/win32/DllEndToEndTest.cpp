@@ -6,24 +6,29 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr int kKeyPress = 2;
-constexpr intptr_t kAssertKey = 35;  // the placeholder application fails an assertion on "#"
+constexpr int kKeyRelease = 3;
+constexpr intptr_t kKeyFive = 53;
 constexpr UINT kDestroyed = 0x471;
 constexpr UINT kOverlayDc = 0x1114;
 constexpr UINT kPaint = 0xA600;
 
 class DllEndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Prepare(L"sample\\Resource.dll"); }
+
+  // The game library in a fresh working folder with the resource library given (relative to the
+  // tests' folder): the sample pack, or the tests' own data without anything of the game.
+  void Prepare(const std::wstring& library) {
     wchar_t cwd[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, cwd);
     savedCwd_ = cwd;
-    ASSERT_TRUE(CopyFileW((win32test::ExeDir() + L"Resource.dll").c_str(), (temp / L"Resource.dll").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((win32test::ExeDir() + library).c_str(), (temp / L"Resource.dll").c_str(), FALSE));
     // The host passes ".\_drovane": the data folder and the resource library are found from here.
     ASSERT_TRUE(SetCurrentDirectoryW(temp.Path().c_str()));
     ASSERT_TRUE(host.CreateHostWindow());
@@ -46,24 +51,9 @@ class DllEndToEndTest : public ::testing::Test {
   }
 
   std::wstring Data(const std::wstring& name) const { return temp / (L"_drovane\\" + name); }
-
-  // The report the placeholder application writes on pause: frames run, the clock at the first
-  // and the last, its period and whether map/001.map was found in the resource library.
-  struct Report {
-    int frames = -1;
-    long long first = 0, last = 0;
-    int period = 0, map = 0;
-  };
-  Report ReadReport() const {
-    Report r;
-    std::string text;
-    if (!win32test::ReadWholeFile(Data(L"frames.txt"), &text)) return r;
-    if (std::sscanf(text.c_str(), "frames=%d first=%lld last=%lld period=%d map=%d", &r.frames, &r.first, &r.last,
-                    &r.period, &r.map) != 5)
-      return Report{};
-    return r;
+  int CommandCount(const std::string& command) const {
+    return static_cast<int>(std::count(host.Commands().begin(), host.Commands().end(), command));
   }
-  int ReportedFrames() const { return ReadReport().frames; }
 
   win32test::TempFolder temp;  // outlives the host, which holds files in it
   CletHost host;
@@ -100,34 +90,49 @@ INSTANTIATE_TEST_SUITE_P(DllEndToEnd, KeepDataTest, ::testing::Values(uintptr_t{
 
 TEST_F(DllEndToEndTest, TheFrameTimerRunsFramesUntilPaused) {
   Start(0);
-  // Frames come only from the timer on the host window, so pumping its queue must produce some.
-  int frames = -1;
+  // Each presented frame offers its device context to the host's overlay first, so the count
+  // of those messages counts frames; they come only from the timer on the host window.
   const DWORD start = GetTickCount();
-  do {
-    host.Pump(250);
-    host.Clet().pauseClet();
-    frames = ReportedFrames();
-    if (frames >= 3) break;
-    host.Clet().resumeClet();
-  } while (GetTickCount() - start < 20000);
-  EXPECT_GE(frames, 3);
-  const Report report = ReadReport();
-  EXPECT_EQ(report.period, 47);
-  EXPECT_EQ(report.map, 1) << "map/001.map is MAP_001_MAP of the packed Resource.dll";
-  // Paced at the period: the mean gap is near 47 ms, neither the 15 ms floor nor a stall.
-  if (report.frames > 1) {
-    const double gap = double(report.last - report.first) / (report.frames - 1);
-    EXPECT_GT(gap, 35.0);
-    EXPECT_LT(gap, 120.0);
+  host.Pump(1500);
+  const DWORD elapsed = GetTickCount() - start;
+  const int frames = host.Count(kOverlayDc);
+  EXPECT_GE(frames, 5);
+  // Paced by the speed option (34 ms by default): neither the 15 ms floor nor a stall.
+  if (frames > 1) {
+    const double gap = double(elapsed) / frames;
+    EXPECT_GT(gap, 25.0);
+    EXPECT_LT(gap, 150.0);
   }
-  // Each presented frame offers its device context to the host's overlay first.
-  EXPECT_GE(host.Count(kOverlayDc), 1);
 
   // Paused: the timer is stopped, so the count stands still.
-  host.Pump(200);
-  host.Clet().resumeClet();
   host.Clet().pauseClet();
-  EXPECT_EQ(ReportedFrames(), frames);
+  const int paused = host.Count(kOverlayDc);
+  host.Pump(300);
+  EXPECT_EQ(host.Count(kOverlayDc), paused);
+  host.Clet().resumeClet();
+  EXPECT_TRUE(host.PumpUntil([&] { return host.Count(kOverlayDc) > paused; }, 5000));
+}
+
+TEST_F(DllEndToEndTest, TheFirstStartWritesTheDefaultOptions) {
+  Start(0);
+  std::string options;
+  ASSERT_TRUE(win32test::ReadWholeFile(Data(L"option.sav"), &options));
+  ASSERT_EQ(options.size(), 104u);
+  EXPECT_EQ(options.substr(0, 8), std::string("\x04\x03\x01\x02\x01\x00\x00\x00", 8));
+}
+
+TEST_F(DllEndToEndTest, TheGameShowsTheLogoThenTheTitleThenTheMainMenu) {
+  Start(0);
+  // The title tells the overlay to take any touch once the logo and the fade are over.
+  ASSERT_TRUE(host.PumpUntil([&] { return CommandCount("AnyTouch") == 1; }, 20000));
+  EXPECT_EQ(CommandCount("changeToMainMenuControl"), 0);
+  host.Clet().handleCletEvent(kKeyPress, kKeyFive, 0);
+  host.Clet().handleCletEvent(kKeyRelease, kKeyFive, 0);
+  // Once when the application switches to the menu and once from the menu itself.
+  EXPECT_TRUE(host.PumpUntil([&] { return CommandCount("changeToMainMenuControl") == 2; }, 5000));
+  host.Pump(200);
+  EXPECT_EQ(host.Count(kDestroyed), 0);
+  EXPECT_FALSE(win32test::Exists(Data(L"ks_assert.log")));
 }
 
 TEST_F(DllEndToEndTest, PaintPostsTheEventToTheWindow) {
@@ -149,25 +154,37 @@ TEST_F(DllEndToEndTest, DestroyTellsTheHostAndStopsTheFrames) {
   EXPECT_EQ(host.Count(kDestroyed), 1);
 }
 
-TEST_F(DllEndToEndTest, AFailedAssertionLogsAndShutsThePlatformDown) {
+// Without the game's data the start fails an assertion: it is logged and the platform is shut
+// down, and the library stays safe to drive.
+class BrokenInstallTest : public DllEndToEndTest {
+ protected:
+  void SetUp() override { Prepare(L"Resource.dll"); }
+};
+
+TEST_F(BrokenInstallTest, AFailedAssertionLogsAndShutsThePlatformDown) {
   Start(0);
-  host.Pump(100);
-  host.Clet().handleCletEvent(kKeyPress, kAssertKey, 0);
-  EXPECT_EQ(host.Count(kDestroyed), 1);  // sent during the call
+  // Sent during the start, once for each failed assertion: the start goes on after them.
+  const int told = host.Count(kDestroyed);
+  EXPECT_GE(told, 1);
 
   std::string log;
   ASSERT_TRUE(win32test::ReadWholeFile(Data(L"ks_assert.log"), &log));
   ASSERT_EQ(log.size(), 512u);
-  EXPECT_EQ(log.rfind("ASSERT FAILE[PlaceholderApp/", 0), 0u) << log.c_str();
+  EXPECT_EQ(log.rfind("ASSERT FAILE[", 0), 0u) << log.c_str();
   const size_t end = log.find('\0');
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(log.find_first_not_of('\0', end), std::string::npos);  // zeros after the text
 
-  // The platform is down and its timers with it; destroying afterwards only tells the host again.
+  // The platform is down and its timers with it; keys, pauses and destroying afterwards do no
+  // harm, and destroying only tells the host again.
   host.Pump(200);
+  EXPECT_EQ(host.Count(kOverlayDc), 0);
+  host.Clet().handleCletEvent(kKeyPress, kKeyFive, 0);
+  host.Clet().pauseClet();
+  host.Clet().resumeClet();
   Destroy();
   host.Pump(100);
-  EXPECT_EQ(host.Count(kDestroyed), 2);
+  EXPECT_EQ(host.Count(kDestroyed), told + 1);
 }
 
 }  // namespace

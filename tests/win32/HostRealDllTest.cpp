@@ -1,9 +1,11 @@
 // ValdrisWin32.exe with the shipped drovane.dll and the sample resource pack: the host starts the
-// game and the game window shows the frames the library presents into it.
+// game, and the game window shows the logo, then the title, then the main menu after a key.
 #include "HostTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,54 @@ std::vector<Pixel> ScreenUnder(HWND window, int* width, int* height) {
   return pixels;
 }
 
-TEST(HostRealDllTest, TheGameWindowShowsThePresentedFrame) {
+// Bottom-up 24-bit BMP, to look at what the test saw.
+void SaveBmp(const std::wstring& path, const std::vector<Pixel>& pixels, int width, int height) {
+  const int row = (width * 3 + 3) & ~3;
+  std::vector<uint8_t> file(54 + static_cast<size_t>(row) * height);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, static_cast<uint32_t>(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  file[26] = 1;
+  file[28] = 24;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = &file[54 + static_cast<size_t>(height - 1 - y) * row];
+    for (int x = 0; x < width; ++x) {
+      const Pixel& p = pixels[static_cast<size_t>(y) * width + x];
+      out[3 * x] = static_cast<uint8_t>(p.b);
+      out[3 * x + 1] = static_cast<uint8_t>(p.g);
+      out[3 * x + 2] = static_cast<uint8_t>(p.r);
+    }
+  }
+  if (FILE* f = _wfopen(path.c_str(), L"wb")) {
+    fwrite(file.data(), 1, file.size(), f);
+    fclose(f);
+  }
+}
+
+double WhiteShare(const std::vector<Pixel>& pixels) {
+  if (pixels.empty()) return 0;
+  size_t white = 0;
+  for (const Pixel& p : pixels) white += p.r > 230 && p.g > 230 && p.b > 230;
+  return double(white) / pixels.size();
+}
+
+// The share of pixels that differ clearly between two screens of one size.
+double DifferentShare(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+  if (a.empty() || a.size() != b.size()) return 1;
+  size_t different = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    different += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 60;
+  return double(different) / a.size();
+}
+
+TEST(HostRealDllTest, TheGameShowsTheLogoThenTheTitleThenTheMainMenu) {
   const std::wstring real = hosttest::ExeDir() + L"real\\";
   if (GetFileAttributesW((real + L"drovane.dll").c_str()) == INVALID_FILE_ATTRIBUTES) {
     GTEST_SKIP() << "the shipped drovane.dll was not built";
@@ -53,6 +102,9 @@ TEST(HostRealDllTest, TheGameWindowShowsThePresentedFrame) {
   for (const wchar_t* name : {L"ValdrisWin32.exe", L"drovane.dll", L"Resource.dll"}) {
     ASSERT_TRUE(CopyFileW((real + name).c_str(), (folder / name).c_str(), FALSE));
   }
+  const std::wstring screens = hosttest::ExeDir() + L"screens\\";
+  CreateDirectoryW(screens.c_str(), nullptr);
+
   hosttest::ChildProgram program;
   ASSERT_TRUE(program.Start(folder / L"ValdrisWin32.exe", folder.Path()));
   hosttest::DialogAnswerer answerer(0, program.ProcessId());
@@ -65,27 +117,48 @@ TEST(HostRealDllTest, TheGameWindowShowsThePresentedFrame) {
       },
       kTimeoutMs));
   SetForegroundWindow(program.MainDialog());
-  Sleep(1000);  // some frames at 47 ms each
 
-  // The placeholder game's frame: red 0, blue 96, green rising from the top row to the bottom
-  // one, and a white bar; stretched from 320 x 240 to the window's 480 x 320.
+  // The logo: a white screen with the maker's mark, stretched from 320 x 240 to 480 x 320.
   int width = 0, height = 0;
-  const std::vector<Pixel> pixels = ScreenUnder(game, &width, &height);
+  std::vector<Pixel> logo;
+  ASSERT_TRUE(hosttest::WaitFor(
+      [&] {
+        logo = ScreenUnder(game, &width, &height);
+        return WhiteShare(logo) > 0.6;
+      },
+      kTimeoutMs));
   ASSERT_EQ(width, 480);
   ASSERT_EQ(height, 320);
-  int framePixels = 0;
-  for (const Pixel& p : pixels) framePixels += p.r < 24 && p.b >= 80 && p.b <= 112;
-  EXPECT_GT(framePixels, width * height * 8 / 10);
-  auto greenAt = [&](int y) {
-    int most = 0;
-    for (int x = 0; x < width; ++x) {
-      const Pixel& p = pixels[static_cast<size_t>(y) * width + x];
-      if (p.r < 24) most = std::max(most, p.g);
-    }
-    return most;
-  };
-  EXPECT_LT(greenAt(4), 24);
-  EXPECT_GT(greenAt(height - 4), 220);
+  SaveBmp(screens + L"1-logo.bmp", logo, width, height);
+
+  // The title replaces the white once the logo and the fade from white are over.
+  std::vector<Pixel> title;
+  ASSERT_TRUE(hosttest::WaitFor(
+      [&] {
+        title = ScreenUnder(game, &width, &height);
+        return WhiteShare(title) < 0.3;
+      },
+      kTimeoutMs));
+  Sleep(500);  // past the title's own fade from white
+  title = ScreenUnder(game, &width, &height);
+  SaveBmp(screens + L"2-title.bmp", title, width, height);
+  EXPECT_LT(WhiteShare(title), 0.3);
+
+  // Any key leads to the main menu, whose page lies over the title's background.
+  PostMessageW(game, WM_KEYDOWN, VK_RETURN, 1);
+  Sleep(60);
+  PostMessageW(game, WM_KEYUP, VK_RETURN, 0xC0000001);
+  std::vector<Pixel> menu;
+  EXPECT_TRUE(hosttest::WaitFor(
+      [&] {
+        menu = ScreenUnder(game, &width, &height);
+        return DifferentShare(title, menu) > 0.15;
+      },
+      kTimeoutMs));
+  Sleep(500);  // the overlay's buttons come at once, the game's page with its next frames
+  menu = ScreenUnder(game, &width, &height);
+  SaveBmp(screens + L"3-menu.bmp", menu, width, height);
+  EXPECT_GT(DifferentShare(title, menu), 0.3) << "the menu's darkened page covers much of the title";
 
   hosttest::DialogAnswerer exitAnswerer(0, program.ProcessId());
   exitAnswerer.Answer(L"Do you want to exit?", IDOK);
@@ -93,8 +166,7 @@ TEST(HostRealDllTest, TheGameWindowShowsThePresentedFrame) {
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0);
   EXPECT_EQ(program.Wait(kTimeoutMs), 1001u);
-  // Paused by Back, the placeholder game wrote down the frames it ran.
-  EXPECT_FALSE(hosttest::ReadLines(folder / L"_drovane\\frames.txt").empty());
+  EXPECT_TRUE(hosttest::ReadLines(folder / L"_drovane\\ks_assert.log").empty()) << "no assertion failed";
 }
 
 }  // namespace

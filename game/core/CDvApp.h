@@ -1,0 +1,89 @@
+#pragma once
+// The game's application object: creates the game's managers at start, owns the current state
+// (title, main menu or game) and switches it between frames, routes keys and pointer input to
+// the top popup or to the key-state tracker and the state, paces the frame and raises the
+// periodic autosave request.
+#include "CKsApp.h"
+
+#include <cstdint>
+
+class CKsState;
+struct CletPointerEvent;
+
+enum DvStateId : int32_t {
+  DV_STATE_NONE = -1,
+  DV_STATE_TITLE = 0,
+  DV_STATE_MENU = 1,
+  DV_STATE_GAME = 2,
+};
+
+// What the game interface lends the application object, which lives below it.
+struct DvAppParts {
+  // Builds the state of an id; null when the game has none for it or it cannot be allocated.
+  CKsState* (*createState)(int32_t id) = nullptr;
+  // The last manager of the start: the system menu with the options file.
+  void (*startSystemMenu)() = nullptr;
+  // The options applied again after an autosave.
+  void (*applyOptions)() = nullptr;
+  // Offers the pending autosave to the current state; true when it saved. Null: every offer is
+  // declined (no state of the game takes autosaves yet).
+  bool (*offerAutoSave)(CKsState* state) = nullptr;
+};
+
+class CDvApp : public CKsApp {
+ public:
+
+  static constexpr int32_t kStartFramePeriodMs = 47;
+  static constexpr uint64_t kAutoSaveSeconds = 16;
+
+  explicit CDvApp(const DvAppParts& parts = {});
+  ~CDvApp() override;
+
+  void EvAppStart() override;
+  void EvAppDestroy() override;
+  void EvAppPause() override;
+  void EvAppResume() override;
+  void EvKeyPress(intptr_t key) override;
+  void EvKeyRelease(intptr_t key) override;
+  void EvPointerPress(intptr_t record) override;
+  void EvPointerRelease(intptr_t record) override;
+  void EvPointer3(intptr_t record) override;
+
+  void Update() override;
+  void Draw() override;
+  int OnFrame() override;
+
+  // Asks for a state (asserted below 4); with now the change happens at once, else at the end
+  // of the frame.
+  void SetState(int32_t id, bool now);
+  // Applies a pending request unless an autosave is pending; true.
+  bool ChangeState();
+
+  bool IsPaused() const { return paused; }
+  bool IsFirstStart() const { return firstStart; }
+  void SetFirstStart(bool first) { firstStart = first; }
+  bool IsAutoSavePending() const { return autoSavePending; }
+  void SetAutoSavePending(bool pending) { autoSavePending = pending; }
+  int32_t StateId() const { return stateId; }
+  int32_t RequestedStateId() const { return requestedStateId; }
+  CKsState* State() const { return state; }
+  int32_t FrameCounter() const { return frameCounter; }
+
+  // Seconds of the tick at which the autosave clock started; 0 while it is not running.
+  static uint64_t autoSaveClock;
+
+  bool paused = false;
+  int32_t frameCounter = 0;
+  int32_t stateId = DV_STATE_NONE;
+  int32_t requestedStateId = DV_STATE_NONE;
+  CKsState* state = nullptr;
+  bool firstStart = true;
+  bool autoSavePending = false;
+  DvAppParts parts;
+
+ private:
+  void PointerEvent(const CletPointerEvent* record);
+};
+
+// The running application as the game's object; null when none exists.
+CDvApp* DvApp();

@@ -1,0 +1,60 @@
+#pragma once
+// A state's list of per-frame tasks: member operations of the state, pushed at the head, so a
+// list runs in the reverse order of pushing.
+#include <new>
+
+template <typename State>
+class DvStateTaskList {
+ public:
+  using Task = void (State::*)();
+
+  struct DvStateTask {
+    Task task;
+    DvStateTask* next;
+  };
+
+  DvStateTaskList() = default;
+  ~DvStateTaskList() { Clear(); }
+  DvStateTaskList(const DvStateTaskList&) = delete;
+  DvStateTaskList& operator=(const DvStateTaskList&) = delete;
+
+  // False when no node could be allocated; the list is then unchanged.
+  bool Push(Task task) {
+    auto* node = new (std::nothrow) DvStateTask{task, head_};
+    if (!node) return false;
+    head_ = node;
+    return true;
+  }
+  void Clear() {
+    while (head_) {
+      DvStateTask* next = head_->next;
+      delete head_;
+      head_ = next;
+    }
+  }
+  // Every task in list order. The next node is taken before a task runs: no task may clear the
+  // list it runs from (sub-state changes wait for ApplySubState).
+  void RunAll(State& state) const {
+    for (DvStateTask* node = head_; node;) {
+      DvStateTask* next = node->next;
+      (state.*(node->task))();
+      node = next;
+    }
+  }
+  // Only the first task; false for an empty list.
+  bool RunFirst(State& state) const {
+    if (!head_) return false;
+    (state.*(head_->task))();
+    return true;
+  }
+  bool Empty() const { return head_ == nullptr; }
+  int Count() const {
+    int n = 0;
+    for (const DvStateTask* node = head_; node; node = node->next) ++n;
+    return n;
+  }
+  const DvStateTask* Head() const { return head_; }
+
+ private:
+  DvStateTask* head_ = nullptr;
+};
