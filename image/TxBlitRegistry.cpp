@@ -1,5 +1,8 @@
 #include "TxBlitRegistry.h"
 
+#include "TxBlendTable.h"
+#include "TxLayerAttr.h"
+
 TxBlitFunc TxEffectFuncs[kTxEffectCount] = {};
 TxRleFuncPair TxEffectRleFuncs[kTxEffectCount] = {};
 TxScreenWorker TxScreenEffectFuncs[kTxScreenEffectCount] = {};
@@ -39,4 +42,15 @@ void TxSetScreenEffectFuncs(int index, TxScreenWorker worker, TxScreenWaveFn fro
   if (StoreWorker(index, worker) && (index == TX_SCREEN_WAVE_ROWS || index == TX_SCREEN_WAVE_COLUMNS)) {
     TxScreenWaveFunc = frontEnd;
   }
+}
+
+void TxResetRegistriesForTest() {
+  for (auto& f : TxEffectFuncs) f = nullptr;
+  for (auto& p : TxEffectRleFuncs) p = {};
+  for (auto& w : TxScreenEffectFuncs) w = nullptr;
+  for (auto& f : TxLayerAttrFuncs) f = nullptr;
+  TxScreenDarkenFunc = nullptr;
+  TxScreenTintFunc = nullptr;
+  TxScreenWaveFunc = nullptr;
+  TxFreeBlendTable();
 }

@@ -55,3 +55,6 @@ void TxSetEffectRleFuncs(int effect, TxRleFunc unclipped, TxRleClipFunc clipped)
 void TxSetScreenEffectFuncs(int index, TxScreenWorker worker, TxScreenDarkenFn frontEnd);
 void TxSetScreenEffectFuncs(int index, TxScreenWorker worker, TxScreenTintFn frontEnd);
 void TxSetScreenEffectFuncs(int index, TxScreenWorker worker, TxScreenWaveFn frontEnd);
+
+// Test support: every registry empty and the blend table freed, as before the first set-up.
+void TxResetRegistriesForTest();

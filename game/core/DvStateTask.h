@@ -1,6 +1,9 @@
 #pragma once
 // A state's list of per-frame tasks: member operations of the state, pushed at the head, so a
-// list runs in the reverse order of pushing.
+// list runs in the reverse order of pushing; and the state that runs three of them.
+#include "CKsState.h"
+
+#include <cstdint>
 #include <new>
 
 template <typename State>
@@ -57,4 +60,34 @@ class DvStateTaskList {
 
  private:
   DvStateTask* head_ = nullptr;
+};
+
+// A state whose frame is its three task lists: the first key task, every update task and every
+// draw task. State is the derived class, whose operations the tasks are.
+template <typename State>
+class DvTaskedState : public CKsState {
+ public:
+  void ProcessKey() override { keyTasks_.RunFirst(Self()); }
+  void Update() override { updateTasks_.RunAll(Self()); }
+  void Draw() override { drawTasks_.RunAll(Self()); }
+
+ protected:
+  // Makes a requested sub-state current with its lists emptied, for ApplySubState to fill;
+  // false (nothing changed) without a request.
+  bool BeginSubState() {
+    const int32_t requested = TakeRequestedSubState();
+    if (requested == -1) return false;
+    subState = requested;
+    drawTasks_.Clear();
+    updateTasks_.Clear();
+    keyTasks_.Clear();
+    return true;
+  }
+
+  DvStateTaskList<State> drawTasks_;
+  DvStateTaskList<State> updateTasks_;
+  DvStateTaskList<State> keyTasks_;
+
+ private:
+  State& Self() { return static_cast<State&>(*this); }
 };

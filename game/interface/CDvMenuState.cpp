@@ -204,19 +204,8 @@ void CDvMenuState::Exit() {
   UnloadTitleUI();
 }
 
-void CDvMenuState::ProcessKey() { keyTasks_.RunFirst(*this); }
-
-void CDvMenuState::Update() { updateTasks_.RunAll(*this); }
-
-void CDvMenuState::Draw() { drawTasks_.RunAll(*this); }
-
 void CDvMenuState::ApplySubState() {
-  const int32_t requested = TakeRequestedSubState();
-  if (requested == -1) return;
-  subState = requested;
-  drawTasks_.Clear();
-  updateTasks_.Clear();
-  keyTasks_.Clear();
+  if (!BeginSubState()) return;
   // Pushed at the head: the page's task first, so that the background runs before it.
   switch (subState) {
     case kMain:

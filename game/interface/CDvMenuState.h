@@ -3,7 +3,6 @@
 // save-slot list with summaries, the class choice with an animated preview, and the system
 // menu's options and help pages.
 #include "CKsKeymap.h"
-#include "CKsState.h"
 #include "DvStateTask.h"
 
 #include <cstddef>
@@ -12,7 +11,7 @@
 class CTxPZxAni;
 struct DvSlotSummary;
 
-class CDvMenuState : public CKsState {
+class CDvMenuState : public DvTaskedState<CDvMenuState> {
  public:
   enum SubMenu : int32_t { kMain = 0, kOptions = 1, kHelp = 2, kSlots = 3, kClassChoice = 4, kReturn = 5 };
   enum Item : int32_t { kContinue = 0, kNewGame = 1, kOption = 2, kHelpItem = 3, kMoreGames = 4 };
@@ -27,9 +26,6 @@ class CDvMenuState : public CKsState {
 
   void Enter() override;
   void Exit() override;
-  void ProcessKey() override;
-  void Update() override;
-  void Draw() override;
   bool Prepare() override { return true; }
   void Pause() override {}
   void Resume() override {}
@@ -88,7 +84,4 @@ class CDvMenuState : public CKsState {
   // The item that led to the slot list: CONTINUE or NEW GAME.
   int SlotItem() const;
 
-  DvStateTaskList<CDvMenuState> drawTasks_;
-  DvStateTaskList<CDvMenuState> updateTasks_;
-  DvStateTaskList<CDvMenuState> keyTasks_;
 };

@@ -155,19 +155,8 @@ void CDvTitleState::Exit() {
   if (CKsParticleMgr* particles = CKsParticleMgr::Instance()) particles->RemoveAll();
 }
 
-void CDvTitleState::ProcessKey() { keyTasks_.RunFirst(*this); }
-
-void CDvTitleState::Update() { updateTasks_.RunAll(*this); }
-
-void CDvTitleState::Draw() { drawTasks_.RunAll(*this); }
-
 void CDvTitleState::ApplySubState() {
-  const int32_t requested = TakeRequestedSubState();
-  if (requested == -1) return;
-  subState = requested;
-  drawTasks_.Clear();
-  updateTasks_.Clear();
-  keyTasks_.Clear();
+  if (!BeginSubState()) return;
   switch (subState) {
     case kLogo:
       updateTasks_.Push(&CDvTitleState::LogoStep);

@@ -2,14 +2,13 @@
 // The title screen: the maker's logo on the first showing, a fade from white to the title
 // picture, then the title with its animations, version, particles and blinking prompt until a
 // key leads to the main menu.
-#include "CKsState.h"
 #include "DvStateTask.h"
 
 #include <cstdint>
 
 class CDvLogo;
 
-class CDvTitleState : public CKsState {
+class CDvTitleState : public DvTaskedState<CDvTitleState> {
  public:
   enum SubState : int32_t { kLogo = 0, kWhiteFade = 1, kTitle = 3 };
   static constexpr int32_t kWhiteFadeFrames = 21;
@@ -19,9 +18,6 @@ class CDvTitleState : public CKsState {
 
   void Enter() override;
   void Exit() override;
-  void ProcessKey() override;
-  void Update() override;
-  void Draw() override;
   bool Prepare() override { return true; }
   void Pause() override {}
   void Resume() override {}
@@ -40,9 +36,6 @@ class CDvTitleState : public CKsState {
   void DrawTitle();
   void TitleKey();
 
-  DvStateTaskList<CDvTitleState> drawTasks_;
-  DvStateTaskList<CDvTitleState> updateTasks_;
-  DvStateTaskList<CDvTitleState> keyTasks_;
 };
 
 // Shared with the main menu: entry 2 of the "menu/" group as display list 0 ("menu/Title") with

@@ -31,17 +31,6 @@ inline void RegisterGameEffects() {
   TxBuildBlendTable();
 }
 
-inline void ClearEffectRegistries() {
-  for (auto& f : TxEffectFuncs) f = nullptr;
-  for (auto& p : TxEffectRleFuncs) p = {};
-  for (auto& w : TxScreenEffectFuncs) w = nullptr;
-  for (auto& f : TxLayerAttrFuncs) f = nullptr;
-  TxScreenDarkenFunc = nullptr;
-  TxScreenTintFunc = nullptr;
-  TxScreenWaveFunc = nullptr;
-  TxFreeBlendTable();
-}
-
 // A run-length image and the 256-colour palette it is drawn with.
 struct RleImage {
   int width = 0;
@@ -78,14 +67,14 @@ class DrawTest : public ::testing::Test {
     g = GetAppGraphics();
     ASSERT_NE(g, nullptr);
     MC_grpInitContext(&g->context);
-    ClearEffectRegistries();
+    TxResetRegistriesForTest();
     RegisterGameEffects();
     UseScreen(16, 8);
   }
 
   void TearDown() override {
     if (g) g->frameBuffer = nullptr;
-    ClearEffectRegistries();
+    TxResetRegistriesForTest();
   }
 
   // A new frame buffer of the size, filled by fill(x, y) (0 by default); the clip covers it.

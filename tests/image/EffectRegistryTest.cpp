@@ -20,8 +20,8 @@ void WaveB(int, int, int, int, const int8_t*, int, int) {}
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { wipi::ClearEffectRegistries(); }
-  void TearDown() override { wipi::ClearEffectRegistries(); }
+  void SetUp() override { TxResetRegistriesForTest(); }
+  void TearDown() override { TxResetRegistriesForTest(); }
 };
 
 TEST_F(RegistryTest, DirectRoutinesExceptFifteen) {
@@ -122,7 +122,7 @@ struct AttrCase {
 class LayerAttr : public ::testing::TestWithParam<AttrCase> {
  protected:
   void SetUp() override { TxSelectLayerAttrFuncs(1); }
-  void TearDown() override { wipi::ClearEffectRegistries(); }
+  void TearDown() override { TxResetRegistriesForTest(); }
 };
 
 TEST_P(LayerAttr, EverySlot) {
@@ -146,12 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LayerAttrSelect, BothKindsFillEverySlot) {
   for (int kind : {0, 1, 7}) {
-    wipi::ClearEffectRegistries();
+    TxResetRegistriesForTest();
     TxSelectLayerAttrFuncs(kind);
     EXPECT_EQ(TxLayerAttrFuncs[0], TxFrameFindAttr) << kind;
     EXPECT_NE(TxLayerAttrFuncs[4], nullptr) << kind;
   }
-  wipi::ClearEffectRegistries();
+  TxResetRegistriesForTest();
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(ScreenEffectTest, TintLevelZeroAddsOneSixteenth) {
 }
 
 TEST_F(ScreenEffectTest, WithoutWorkersNothingHappens) {
-  wipi::ClearEffectRegistries();
+  TxResetRegistriesForTest();
   const int8_t offsets[] = {2};
   TxScreenDarken(0, 0, 8, 6, 0);
   TxScreenTint(0, 0, 8, 6, 0, 15);

@@ -39,13 +39,17 @@ void PlatformTest::TearDown() {
   os.reset();
 }
 
-void PlatformTest::Start(uint32_t keepData) {
+void PlatformTest::FillHostArgs(uint32_t keepData) {
   args[0] = keepData;
   args[1] = window;
   args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
   args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
   args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
   args[5] = 0;
+}
+
+void PlatformTest::Start(uint32_t keepData) {
+  FillHostArgs(keepData);
   WipiStartup(6, args);
 }
 

@@ -31,6 +31,8 @@ class PlatformTest : public ::testing::Test {
 
   // WipiStartup with the host's six words.
   void Start(uint32_t keepData = 1);
+  // The host's six words in args, for startClet(6, args).
+  void FillHostArgs(uint32_t keepData = 1);
   // A data file of the resource library folder, by its data path ("map/001.map").
   void AddResource(const std::string& path, const std::string& bytes);
   // A file of the data folder.

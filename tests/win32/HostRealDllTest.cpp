@@ -118,13 +118,14 @@ TEST(HostRealDllTest, TheGameShowsTheLogoThenTheTitleThenTheMainMenu) {
       kTimeoutMs));
   SetForegroundWindow(program.MainDialog());
 
-  // The logo: a white screen with the maker's mark, stretched from 320 x 240 to 480 x 320.
+  // The logo: the maker's mark on a white screen, stretched from 320 x 240 to 480 x 320.
   int width = 0, height = 0;
   std::vector<Pixel> logo;
   ASSERT_TRUE(hosttest::WaitFor(
       [&] {
         logo = ScreenUnder(game, &width, &height);
-        return WhiteShare(logo) > 0.6;
+        const double white = WhiteShare(logo);
+        return white > 0.6 && white < 0.99;
       },
       kTimeoutMs));
   ASSERT_EQ(width, 480);

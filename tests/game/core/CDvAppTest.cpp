@@ -95,11 +95,7 @@ class DvAppTest : public PlatformTest {
     RecordingState::requestOnUpdate = -1;
     CDvApp::autoSaveClock = 0;
     os->SetClock(100000);
-    args[0] = 1;
-    args[1] = window;
-    args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
-    args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
-    args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
+    FillHostArgs();
     ASSERT_EQ(startClet(6, args), 1);
     app = DvApp();
     ASSERT_NE(app, nullptr);

@@ -54,11 +54,7 @@ class DvGraphicsTest : public PlatformTest {
         drovane::tools::MakeGlyphFont(3, 5, std::vector<drovane::tools::Glyph>(94, solid));
     AddResource("font/a.ft2", std::string(font.begin(), font.end()));
     AddResources();
-    args[0] = 1;
-    args[1] = window;
-    args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
-    args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
-    args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
+    FillHostArgs();
     startClet(6, args);
     g = GetAppGraphics();
     ASSERT_NE(g, nullptr);
@@ -66,12 +62,7 @@ class DvGraphicsTest : public PlatformTest {
     darkened.clear();
   }
   void TearDown() override {
-    for (auto& f : TxEffectFuncs) f = nullptr;
-    for (auto& p : TxEffectRleFuncs) p = {};
-    for (auto& w : TxScreenEffectFuncs) w = nullptr;
-    TxScreenDarkenFunc = nullptr;
-    TxScreenTintFunc = nullptr;
-    TxScreenWaveFunc = nullptr;
+    TxResetRegistriesForTest();
     if (GetApp()) destroyClet();
     PlatformTest::TearDown();
   }
@@ -267,11 +258,7 @@ class LoadingTipTest : public LoadingBoxTest {
     ResetPlatformForTest();
     os = std::move(ticking);
     window = os->AddWindow();
-    args[0] = 1;
-    args[1] = window;
-    args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
-    args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
-    args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
+    FillHostArgs();
   }
   void Begin() {
     startClet(6, args);

@@ -53,11 +53,7 @@ class ScreenEffTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    args[0] = 1;
-    args[1] = window;
-    args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
-    args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
-    args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
+    FillHostArgs();
     startClet(6, args);
     g = GetAppGraphics();
     ASSERT_NE(g, nullptr);

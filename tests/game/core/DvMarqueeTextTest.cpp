@@ -25,11 +25,7 @@ class MarqueeTest : public PlatformTest {
     const std::vector<uint8_t> font =
         drovane::tools::MakeGlyphFont(3, 5, std::vector<drovane::tools::Glyph>(94, solid));
     AddResource("font/a.ft2", std::string(font.begin(), font.end()));
-    args[0] = 1;
-    args[1] = window;
-    args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
-    args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
-    args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
+    FillHostArgs();
     startClet(6, args);
     graphics = std::make_unique<CDvGraphics>();
     CTxBftFont* made = nullptr;

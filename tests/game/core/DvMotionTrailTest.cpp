@@ -36,11 +36,7 @@ class MotionTrailTest : public PlatformTest, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    args[0] = 1;
-    args[1] = window;
-    args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
-    args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
-    args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
+    FillHostArgs();
     startClet(6, args);
     // The framework's drawing object binds the platform's screen.
     graphics = std::make_unique<CDvGraphics>();

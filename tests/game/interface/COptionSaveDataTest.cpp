@@ -41,11 +41,7 @@ class OptionSaveDataTest : public PlatformTest {
     PlatformTest::SetUp();
     const auto wave = drovane::tools::MakeSilentWave(40);
     AddResource("sound/108.wav", std::string(wave.begin(), wave.end()));
-    args[0] = 1;
-    args[1] = window;
-    args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
-    args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
-    args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
+    FillHostArgs();
     startClet(6, args);
     ASSERT_NE(GetApp(), nullptr);
     BgmPlayer::ResetForTest();

@@ -53,11 +53,7 @@ class GameStartTest : public PlatformTest {
       }
       return 1;
     };
-    args[0] = 1;
-    args[1] = window;
-    args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
-    args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
-    args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
+    FillHostArgs();
     ASSERT_EQ(startClet(6, args), 1);
     app = DvApp();
     ASSERT_NE(app, nullptr);
@@ -87,12 +83,7 @@ class GameStartTest : public PlatformTest {
     delete CDvResourceMgr::Instance();
     delete CDvGraphics::Instance();
     delete CDvTimeMgr::Instance();
-    for (auto& f : TxEffectFuncs) f = nullptr;
-    for (auto& p : TxEffectRleFuncs) p = {};
-    for (auto& w : TxScreenEffectFuncs) w = nullptr;
-    TxScreenDarkenFunc = nullptr;
-    TxScreenTintFunc = nullptr;
-    TxScreenWaveFunc = nullptr;
+    TxResetRegistriesForTest();
     KsKeymapFeedbackFunc = nullptr;
     BgmPlayer::ResetForTest();
     if (GetApp()) destroyClet();

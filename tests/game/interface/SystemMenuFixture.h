@@ -56,11 +56,7 @@ class SystemMenuTest : public PlatformTest {
     const auto table = help.BuildZt1();
     AddResource("data/StrHelp.zt1", std::string(table.begin(), table.end()));
 
-    args[0] = 1;
-    args[1] = window;
-    args[2] = reinterpret_cast<uintptr_t>(dataFolder.c_str());
-    args[3] = reinterpret_cast<uintptr_t>(libraryName.c_str());
-    args[4] = reinterpret_cast<uintptr_t>(libraryFile.c_str());
+    FillHostArgs();
     startClet(6, args);
     ASSERT_NE(GetApp(), nullptr);
     BgmPlayer::ResetForTest();
