@@ -63,13 +63,20 @@ class DvStateTaskList {
 };
 
 // A state whose frame is its three task lists: the first key task, every update task and every
-// draw task. State is the derived class, whose operations the tasks are.
+// draw task. State is the derived class, whose operations the tasks are. Its key tasks read the
+// key-state tracker, so the key events themselves are left alone; pausing does nothing unless a
+// state says otherwise.
 template <typename State>
 class DvTaskedState : public CKsState {
  public:
   void ProcessKey() override { keyTasks_.RunFirst(Self()); }
   void Update() override { updateTasks_.RunAll(Self()); }
   void Draw() override { drawTasks_.RunAll(Self()); }
+  bool Prepare() override { return true; }
+  void Pause() override {}
+  void Resume() override {}
+  void OnKeyPress(intptr_t) override {}
+  void OnKeyRelease(intptr_t) override {}
 
  protected:
   // Makes a requested sub-state current with its lists emptied, for ApplySubState to fill;

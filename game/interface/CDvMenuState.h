@@ -26,11 +26,6 @@ class CDvMenuState : public DvTaskedState<CDvMenuState> {
 
   void Enter() override;
   void Exit() override;
-  bool Prepare() override { return true; }
-  void Pause() override {}
-  void Resume() override {}
-  void OnKeyPress(intptr_t) override {}
-  void OnKeyRelease(intptr_t) override {}
   void ApplySubState() override;
 
   // The label of a main item ("CONTINUE" ...), of a class ("PALADIN" ...); a class past the

@@ -18,11 +18,6 @@ class CDvTitleState : public DvTaskedState<CDvTitleState> {
 
   void Enter() override;
   void Exit() override;
-  bool Prepare() override { return true; }
-  void Pause() override {}
-  void Resume() override {}
-  void OnKeyPress(intptr_t) override {}
-  void OnKeyRelease(intptr_t) override {}
   void ApplySubState() override;
 
   int32_t counter = 0;
