@@ -1,6 +1,7 @@
 #include "DvGameUtil.h"
 
 #include "CDvStrMgr.h"
+#include "CKsGraphics.h"
 #include "CKsSound.h"
 #include "CKsStringTable.h"
 #include "HostMessages.h"
@@ -128,6 +129,18 @@ const char* GetSysString(int n) {
   if (!mgr) return nullptr;
   CKsStringTable* table = mgr->Get(StrPopup);
   return table ? table->GetString(n) : nullptr;
+}
+
+void MenuPageOrigin(int* x, int* y) {
+  constexpr int kPageWidth = 240;
+  constexpr int kPageHeight = 320;
+  constexpr int kPageRise = 20;
+  const CKsGraphics* g = CKsGraphics::Instance();
+  // Screen height below the top offset.
+  const int width = g ? g->ScreenWidth() : 0;
+  const int height = g ? g->ScreenHeight() : 0;
+  *x = (width - kPageWidth) / 2;
+  *y = (height - kPageHeight) / 2 - kPageRise;
 }
 
 void SendOverlayCommand(const char* command) {

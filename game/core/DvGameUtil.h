@@ -53,6 +53,8 @@ bool IsValidName(const char* text);
 const char* GetSysString(int n);
 // The key maps' cursor feedback: 1 (moved) plays sound 18, 2 (selected) sound 17.
 void PlayMenuSound(int event);
+// The origin on this screen of the 240 x 320 page the menus are laid out for.
+void MenuPageOrigin(int* x, int* y);
 // Selects the host's touch-overlay layout by its command text (null clears the overlay); the
 // host reads the text during the send only.
 void SendOverlayCommand(const char* command);

@@ -1,14 +1,10 @@
 #include "CDvMenuState.h"
 
 #include "CDvApp.h"
-#include "CDvResourceMgr.h"
 #include "CDvSystemMenu.h"
 #include "CDvTitleState.h"
 #include "CKsGraphics.h"
 #include "CKsInputKey.h"
-#include "CKsPzxResource.h"
-#include "CKsPzxResourceInfo.h"
-#include "CKsPzxResourceMgr.h"
 #include "CKsSound.h"
 #include "CKsStringBBF.h"
 #include "CKsUIData.h"
@@ -31,7 +27,6 @@ namespace {
 
 constexpr const char* kSource = "DvMenuState";
 constexpr int kTitleLayout = 0;  // display list 0, "menu/Title"
-constexpr int kLayoutEntry = 2;  // its sprite set in the "menu/" group
 constexpr int kBackgroundGroup = 0;
 constexpr int kPageGroup = 2;
 constexpr int kClassGroup = 7;
@@ -41,9 +36,7 @@ constexpr int kClassBox = 0;
 constexpr int kClassNameBox = 2;
 constexpr int kClassTextBox = 3;
 constexpr int kPreviewBox = 7;
-constexpr int kPageWidth = 240;
-constexpr int kPageHeight = 320;
-constexpr int kPageRise = 20;
+constexpr int kPageRise = 20;  // the menu page lies this much above the screen's centre
 constexpr int kDarkLevel = 4;
 
 constexpr uint32_t kTitleColour = 0xFFF2BF6D;
@@ -101,15 +94,6 @@ bool ElementRect(CKsUIData* page, int group, int item, KsRect* rect) {
   return page->GetItemRect(group, item, rect);
 }
 
-// The origin of the 240 x 320 menu page on this screen.
-void PageOrigin(int* x0, int* y0) {
-  const CKsGraphics* g = CKsGraphics::Instance();
-  const int width = g ? g->ScreenWidth() : 0;
-  const int height = g ? g->ScreenHeight() : 0;
-  *x0 = (width - kPageWidth) / 2;
-  *y0 = (height - kPageHeight) / 2 - kPageRise;
-}
-
 void Darken(int x, int y, int w, int h) {
   if (TxScreenDarkenFunc) TxScreenDarkenFunc(x, y, w, h, kDarkLevel);
 }
@@ -118,16 +102,9 @@ void PlaySound(int sound) {
   if (CKsSound* s = CKsSound::Instance()) s->Play(sound, -1, false);
 }
 
-CTxPZxMgr* TitleSpriteSet() {
-  CDvResourceMgr* resources = CDvResourceMgr::Instance();
-  CKsPzxResourceMgr* group = resources ? resources->Group(DvResMenu) : nullptr;
-  CKsPzxResourceInfo* info = group ? group->Entry(kLayoutEntry) : nullptr;
-  return info && info->resource ? info->resource->set : nullptr;
-}
-
 // The title sprite set's first animation from its start, as the main cursor moves.
 void RestartTitleAnimation() {
-  CTxPZxMgr* set = TitleSpriteSet();
+  CTxPZxMgr* set = TitleLayoutSet();
   CTxPZAMgr* anis = set ? set->anis : nullptr;
   KsAssert(kSource, __LINE__, anis != nullptr, kKsNullPointer);
   if (!anis) return;
@@ -136,9 +113,7 @@ void RestartTitleAnimation() {
   if (!hasFirst) return;
   CTxPZxAni* first = anis->cache[0];
   KsAssert(kSource, __LINE__, first != nullptr, kKsNullPointer);
-  if (!first || (!first->state && !first->CreateState())) return;
-  first->Stop(true);
-  first->Play(true);
+  PlayFromStart(first);
 }
 
 // Key index of this frame's fresh press; -1 when none.
@@ -241,58 +216,52 @@ void CDvMenuState::DrawBackground() {
   if (CKsUIData* page = TitlePage()) page->Draw(0, 0, kBackgroundGroup, false, false);
 }
 
-void CDvMenuState::DrawPageFrame(const char* title) {
+bool CDvMenuState::DrawPageFrame(const char* title, KsRect* body) {
   CKsUIData* page = TitlePage();
-  if (!page) return;
+  if (!page) return false;
   int x0 = 0;
   int y0 = 0;
-  PageOrigin(&x0, &y0);
+  MenuPageOrigin(&x0, &y0);
   KsRect box{};
-  if (ElementRect(page, kPageGroup, kPageBox, &box)) Darken(x0 + box.x, y0 + box.y, box.w, box.h);
+  const bool hasBody = ElementRect(page, kPageGroup, kPageBox, &box);
+  if (hasBody) Darken(x0 + box.x, y0 + box.y, box.w, box.h);
   page->Draw(x0, y0, kPageGroup, false, false);
-  if (ElementRect(page, kPageGroup, kPageTitle, &box)) {
+  KsRect bar{};
+  if (ElementRect(page, kPageGroup, kPageTitle, &bar)) {
     page->DrawItemText(kPageGroup, kPageTitle, title, kTitleColour, CKsUIData::kAlignCentreX | CKsUIData::kAlignCentreY,
                        x0, y0);
   }
+  if (!hasBody) return false;
+  if (body) {
+    *body = box;
+    body->x = static_cast<int16_t>(x0 + box.x);
+    body->y = static_cast<int16_t>(y0 + box.y);
+  }
+  return true;
 }
 
-void CDvMenuState::DrawMainPage() { DrawPageFrame("MENU"); }
+void CDvMenuState::DrawMainPage() { DrawPageFrame("MENU", nullptr); }
 
 void CDvMenuState::DrawOptionsPage() {
-  DrawPageFrame("OPTION");
+  KsRect body{};
   CDvSystemMenu* menu = CDvSystemMenu::Instance();
-  KsRect box{};
-  if (!menu || !ElementRect(TitlePage(), kPageGroup, kPageBox, &box)) return;
-  int x0 = 0;
-  int y0 = 0;
-  PageOrigin(&x0, &y0);
-  menu->DrawOptions(x0 + box.x + 6, y0 + box.y, box.w, box.h, false);
+  if (DrawPageFrame("OPTION", &body) && menu) menu->DrawOptions(body.x + 6, body.y, body.w, body.h, false);
 }
 
 void CDvMenuState::DrawHelpPage() {
-  DrawPageFrame("HELP");
+  KsRect body{};
   CDvSystemMenu* menu = CDvSystemMenu::Instance();
-  KsRect box{};
-  if (!menu || !ElementRect(TitlePage(), kPageGroup, kPageBox, &box)) return;
-  int x0 = 0;
-  int y0 = 0;
-  PageOrigin(&x0, &y0);
-  // The help text sits 20 rows lower than the page (no rise).
-  const CKsGraphics* g = CKsGraphics::Instance();
-  const int top = ((g ? g->ScreenHeight() : 0) - kPageHeight) / 2;
-  menu->DrawHelpText(x0 + box.x + 6, top + box.y + 2, box.w - 12, box.h - kHelpHeightLess, false);
+  // The help text sits lower than the page by the page's rise.
+  if (DrawPageFrame("HELP", &body) && menu)
+    menu->DrawHelpText(body.x + 6, body.y + kPageRise + 2, body.w - 12, body.h - kHelpHeightLess, false);
 }
 
 void CDvMenuState::DrawSlotsPage() {
-  DrawPageFrame(ItemLabel(SlotItem()));
-  KsRect box{};
-  if (!ElementRect(TitlePage(), kPageGroup, kPageBox, &box)) return;
-  int x0 = 0;
-  int y0 = 0;
-  PageOrigin(&x0, &y0);
-  const int x = x0 + box.x + kSlotInset;
-  const int y = (box.h - kSlotColumn) / 2 + y0 + box.y + kSlotInset;
-  const int w = box.w - 2 * kSlotInset;
+  KsRect body{};
+  if (!DrawPageFrame(ItemLabel(SlotItem()), &body)) return;
+  const int x = body.x + kSlotInset;
+  const int y = body.y + (body.h - kSlotColumn) / 2 + kSlotInset;
+  const int w = body.w - 2 * kSlotInset;
   for (int slot = 0; slot < kSlotCount; ++slot) DrawSlotButton(slot, x, y + slot * kSlotButtonStep, w);
 }
 
@@ -321,7 +290,7 @@ void CDvMenuState::DrawClassPage() {
   if (!page) return;
   int x0 = 0;
   int y0 = 0;
-  PageOrigin(&x0, &y0);
+  MenuPageOrigin(&x0, &y0);
   KsRect box{};
   if (ElementRect(page, kClassGroup, kClassBox, &box)) Darken(x0 + box.x + 1, y0 + box.y + 1, box.w - 2, box.h - 2);
   page->Draw(x0, y0, kClassGroup, false, false);
@@ -567,13 +536,7 @@ void CDvMenuState::LoadPreview() {
   // Kind 2 answers an animation.
   preview = static_cast<CTxPZxAni*>(KsLoadPzxPart(name, 2, 0, true));
   KsAssert(kSource, __LINE__, preview != nullptr, kKsNullPointer);
-  if (!preview) return;
-  if (!preview->CreateState()) {
-    FreePreview();
-    return;
-  }
-  preview->Stop(true);
-  preview->Play(true);
+  if (preview && !PlayFromStart(preview)) FreePreview();
 }
 
 void CDvMenuState::FreePreview() { TxRelease(preview); }

@@ -5,6 +5,8 @@
 #include "CKsKeymap.h"
 #include "DvStateTask.h"
 
+struct KsRect;
+
 #include <cstddef>
 #include <cstdint>
 
@@ -62,8 +64,9 @@ class CDvMenuState : public DvTaskedState<CDvMenuState> {
   void ClassKey();
   void ReturnKey();
 
-  // Group 2 of the title layout at the page origin with its title.
-  void DrawPageFrame(const char* title);
+  // Group 2 of the title layout at the page origin with its title, its body darkened; false
+  // without a body, else the body's rectangle on the screen (body may be null).
+  bool DrawPageFrame(const char* title, KsRect* body);
   void DrawSlotButton(int slot, int x, int y, int w);
   void RunMainItem(int item);
   // The slot list after the main item chosen there.

@@ -360,11 +360,9 @@ void CDvSystemMenu::Draw() {
   if (mode != kPageOptions && mode != kPageHelp) return;
   KsRect rect{};
   if (!PageRect(&rect)) return;
-  const CKsGraphics* graphics = CKsGraphics::Instance();
-  if (!graphics) return;
-  // The layouts are designed for a 240 x 320 page.
-  const int x0 = (graphics->ScreenWidth() - 240) / 2;
-  const int y0 = (graphics->ScreenHeight() - 320) / 2 - 20;
+  int x0 = 0;
+  int y0 = 0;
+  MenuPageOrigin(&x0, &y0);
   if (mode == kPageOptions) DrawOptions(x0 + rect.x, y0 + rect.y, rect.w, rect.h, true);
   else DrawHelpText(x0 + rect.x, y0 + rect.y, rect.w, rect.h, false);
 }

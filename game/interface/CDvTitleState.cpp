@@ -94,13 +94,17 @@ bool LoadTitleUI() {
     if (!ui->GetPage(kTitleLayout) && ui->CreateUI(kTitleLayout, set)) ui->SetCurrent(kTitleLayout);
   }
   if (CTxPZAMgr* anis = set->anis; anis && anis->cache) {
-    for (int i = 0; i < anis->cacheCount; ++i) {
-      CTxPZxAni* ani = anis->cache[i];
-      if (!ani || (!ani->state && !ani->CreateState())) continue;
-      ani->Stop(true);
-      ani->Play(true);
-    }
+    for (int i = 0; i < anis->cacheCount; ++i) PlayFromStart(anis->cache[i]);
   }
+  return true;
+}
+
+CTxPZxMgr* TitleLayoutSet() { return MenuSet(kLayoutEntry); }
+
+bool PlayFromStart(CTxPZxAni* ani) {
+  if (!ani || (!ani->state && !ani->CreateState())) return false;
+  ani->Stop(true);
+  ani->Play(true);
   return true;
 }
 

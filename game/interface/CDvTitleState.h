@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class CDvLogo;
+class CTxPZxAni;
+class CTxPZxMgr;
 
 class CDvTitleState : public DvTaskedState<CDvTitleState> {
  public:
@@ -38,3 +40,8 @@ class CDvTitleState : public DvTaskedState<CDvTitleState> {
 bool LoadTitleUI();
 // Releases entry 2 of the "menu/" group unless it is locked and deletes display list 0.
 void UnloadTitleUI();
+// The title layout's sprite set while it is loaded, else null.
+CTxPZxMgr* TitleLayoutSet();
+// The animation given a play state when it has none, and played looping from its start; false
+// when it has no state and none can be made.
+bool PlayFromStart(CTxPZxAni* ani);

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFullLight = 32;
+
 class Writer {
  public:
   explicit Writer(fs::path outDir) : outDir_(std::move(outDir)) {}
