@@ -1,9 +1,7 @@
-// The library's one application object: the game's, with the parts of the game interface that
-// the application object reaches (it lives in the game core, below them).
+// The library's one application object: the game's.
 #include "CDvApp.h"
 #include "CletEntry.h"
-#include "DvStateFactory.h"
 
 #include <new>
 
-CKsApp* CreateApp() { return new (std::nothrow) CDvApp(DvGameParts()); }
+CKsApp* CreateApp() { return new (std::nothrow) CDvApp(); }

@@ -21,10 +21,6 @@ void ForgetPlatformResources() {
 
 CKsApp* GetApp() { return g_app; }
 
-TcxGraphics* GetAppGraphics() { return g_app ? &g_app->graphics : nullptr; }
-
-MC_GrpFrameBuffer* GetAppFrameBuffer() { return g_app ? g_app->graphics.frameBuffer : nullptr; }
-
 bool PostCletEvent(int type, intptr_t p1, intptr_t p2) {
   handleCletEvent(type, p1, p2);
   return true;
@@ -41,6 +37,7 @@ int startClet(int argc, uintptr_t* argv) {
   SetPlatformShutdownListener(&ForgetPlatformResources);
   HeapInit(g_staticHeapPool, kStaticHeapSize);
   g_app = CreateApp();
+  SetAppFrame(g_app);
   if (!g_app) return 0;
   return PostCletEvent(KS_EVT_APP_START, 0, 0) ? 1 : 0;
 }
@@ -69,6 +66,7 @@ void destroyClet() {
     // at start are left as they are.
     ::operator delete(static_cast<void*>(g_app));
     g_app = nullptr;
+    SetAppFrame(nullptr);
   }
 }
 

@@ -24,8 +24,6 @@ int getVolumeClet();
 CKsApp* CreateApp();
 
 CKsApp* GetApp();
-struct TcxGraphics* GetAppGraphics();
-struct MC_GrpFrameBuffer* GetAppFrameBuffer();
 
 // Dispatches at once, on the caller's stack; true.
 bool PostCletEvent(int type, intptr_t p1, intptr_t p2);

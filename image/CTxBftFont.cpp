@@ -1,7 +1,6 @@
 #include "CTxBftFont.h"
 
 #include "CTcxFrame.h"
-#include "CletEntry.h"
 #include "KsFile.h"
 #include "MCGraphics.h"
 #include "TxKsToJohab.h"

@@ -1,7 +1,6 @@
 #include "CTxLightMap.h"
 
 #include "CTcxFrame.h"
-#include "CletEntry.h"
 #include "MCGraphics.h"
 
 #include <cstddef>

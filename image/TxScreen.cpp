@@ -1,7 +1,6 @@
 #include "TxScreen.h"
 
 #include "CTcxFrame.h"
-#include "CletEntry.h"
 #include "MCGraphics.h"
 
 ptrdiff_t TxScreen::IndexOf(const uint16_t* p) const {

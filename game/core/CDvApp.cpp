@@ -1,22 +1,17 @@
 #include "CDvApp.h"
 
-#include "CDvGraphics.h"
-#include "CDvResourceMgr.h"
-#include "CDvScreenEffMgr.h"
-#include "CDvStrMgr.h"
-#include "CDvTimeMgr.h"
-#include "CDvXlsMgr.h"
+#include "CDvSystemMenu.h"
 #include "CKsGraphics.h"
 #include "CKsInputKey.h"
 #include "CKsKeymap.h"
-#include "CKsParticleMgr.h"
-#include "CKsPzxResourceMgr.h"
 #include "CKsSound.h"
 #include "CKsState.h"
 #include "CKsUIMgr.h"
 #include "CletEntry.h"
 #include "CletPointerEvent.h"
 #include "DvGameUtil.h"
+#include "DvManagerTable.h"
+#include "DvStateFactory.h"
 #include "KsAssert.h"
 #include "KsRandom.h"
 #include "KsUtility.h"
@@ -27,16 +22,7 @@
 
 namespace {
 
-constexpr int32_t kStartMinute = 360;  // 06:00
-constexpr int kCommonSets = 11;
-constexpr int32_t kXlsTables = 10;
-constexpr int32_t kStrTables = 18;
-constexpr int kParticlePool = 256;
-constexpr int kSoundClipType = 2;
-constexpr int kStartVolume = 50;
 constexpr int32_t kStateIdLimit = 4;
-
-const char* const kLayoutNames[] = {"menu/Title", "com/GameUI", "com/MainUI"};
 
 uint64_t NowSeconds() { return static_cast<uint64_t>(MC_knlCurrentTime()) / 1000; }
 
@@ -44,9 +30,22 @@ uint64_t NowSeconds() { return static_cast<uint64_t>(MC_knlCurrentTime()) / 1000
 
 uint64_t CDvApp::autoSaveClock = 0;
 
-CDvApp::CDvApp(const DvAppParts& gameParts) : parts(gameParts) {}
+CDvApp::~CDvApp() {
+  delete state;
+  FreeRetired();
+}
 
-CDvApp::~CDvApp() { delete state; }
+CDvApp::CallScope::~CallScope() {
+  if (--app_.callDepth == 0) app_.FreeRetired();
+}
+
+void CDvApp::FreeRetired() {
+  while (retired) {
+    CKsState* left = retired;
+    retired = left->nextRetired;
+    delete left;
+  }
+}
 
 CDvApp* DvApp() { return dynamic_cast<CDvApp*>(GetApp()); }
 
@@ -59,25 +58,7 @@ void CDvApp::EvAppStart() {
   SetRandomSeed(static_cast<uint32_t>(MC_knlCurrentTime()));
 
   // A manager that cannot be allocated is left out; every later use checks for it.
-  if (auto* time = new (std::nothrow) CDvTimeMgr()) time->SetMinute(kStartMinute);
-  if (auto* game = new (std::nothrow) CDvGraphics()) game->appFrameCounter = &frameCounter;
-  if (CKsGraphics* screen = CKsGraphics::Instance())
-    screen->InitFont("font/synGak9_11.ft2", "font/tahoma_5_11.ft2", "font/exB9_11.ft2");
-  new (std::nothrow) CDvResourceMgr();
-  if (CDvResourceMgr* resources = CDvResourceMgr::Instance()) {
-    if (CKsPzxResourceMgr* common = resources->Group(DvResCom))
-      for (int i = 0; i < kCommonSets; ++i) common->GetResourceWithPalette(i, -1, false);
-  }
-  new (std::nothrow) CDvXlsMgr(kXlsTables);
-  new (std::nothrow) CDvStrMgr(kStrTables);
-  if (CDvXlsMgr* tables = CDvXlsMgr::Instance())
-    for (int t = 0; t < kXlsTables; ++t) tables->Load(t, true);
-  if (auto* particles = new (std::nothrow) CKsParticleMgr()) particles->Init("ptc/ptcimg.pzx", kParticlePool, true);
-  new (std::nothrow) CKsUIMgr(3, kLayoutNames);
-  if (auto* sound = new (std::nothrow) CKsSound(kSoundClipType, true, "sound")) sound->SetVolume(kStartVolume);
-  new (std::nothrow) CKsInputKey();
-  new (std::nothrow) CDvScreenEffMgr();
-  if (parts.startSystemMenu) parts.startSystemMenu();
+  DvCreateManagers(DvAppManagers());
 
   firstStart = true;
   requestedStateId = DV_STATE_TITLE;
@@ -90,6 +71,7 @@ void CDvApp::EvAppDestroy() {
 }
 
 void CDvApp::EvAppPause() {
+  CallScope scope(*this);
   paused = true;
   frameTimer.Stop();
   if (CKsSound* sound = CKsSound::Instance()) sound->Reset();
@@ -97,6 +79,7 @@ void CDvApp::EvAppPause() {
 }
 
 void CDvApp::EvAppResume() {
+  CallScope scope(*this);
   paused = false;
   StartFrameTimer(0);
   if (CKsInputKey* input = CKsInputKey::Instance()) input->ClearKey(true);
@@ -107,6 +90,7 @@ void CDvApp::EvAppResume() {
 
 void CDvApp::EvKeyPress(intptr_t key) {
   if (paused) return;
+  CallScope scope(*this);
   CKsUIMgr* ui = CKsUIMgr::Instance();
   if (ui && ui->GetTopPopup()) {
     ui->PopupKey(static_cast<int>(key));
@@ -118,12 +102,14 @@ void CDvApp::EvKeyPress(intptr_t key) {
 
 void CDvApp::EvKeyRelease(intptr_t key) {
   if (paused) return;
+  CallScope scope(*this);
   if (state) state->OnKeyRelease(key);
   if (CKsInputKey* input = CKsInputKey::Instance()) input->ClearKey(false);
 }
 
 void CDvApp::PointerEvent(const CletPointerEvent* record) {
   if (paused || !record) return;
+  CallScope scope(*this);
   const int32_t key = record->key;
   CKsUIMgr* ui = CKsUIMgr::Instance();
   if (ui && ui->GetTopPopup()) {
@@ -146,13 +132,13 @@ void CDvApp::EvPointerRelease(intptr_t record) {
 
 int CDvApp::OnFrame() {
   if (paused) return 0;
+  CallScope scope(*this);
   if (autoSavePending) {
-    const bool saved = state && parts.offerAutoSave && parts.offerAutoSave(state);
-    if (!saved) {
+    if (!state || !state->AutoSave(true)) {
       autoSavePending = false;
       return 0;
     }
-    if (parts.applyOptions) parts.applyOptions();
+    if (CDvSystemMenu* menu = CDvSystemMenu::Instance()) menu->options.Apply();
   }
   const uint64_t now = NowSeconds();
   if (autoSaveClock == 0) autoSaveClock = now;
@@ -188,19 +174,31 @@ void CDvApp::SetState(int32_t id, bool now) {
   if (now) ChangeState();
 }
 
+CKsState* CDvApp::CreateState(int32_t id) { return CreateDvState(id); }
+
 bool CDvApp::ChangeState() {
   if (requestedStateId == DV_STATE_NONE || autoSavePending) return true;
+  CallScope scope(*this);
   const int32_t id = requestedStateId;
   requestedStateId = DV_STATE_NONE;
   // The new state is made before the current one goes, so an id without a state (or a state
   // that cannot be allocated) leaves the game where it is.
-  CKsState* next = parts.createState ? parts.createState(id) : nullptr;
+  CKsState* next = CreateState(id);
   if (!next) return true;
-  delete state;  // runs its Exit
+  Retire(state);
   state = nullptr;
   stateId = id;
   if (id == DV_STATE_MENU) SendOverlayCommand("changeToMainMenuControl");
   state = next;
-  state->Enter();
+  next->Enter();
   return true;
+}
+
+// The state runs its Exit now; its memory goes when the outermost call ends, since one of its
+// operations may still be on the stack.
+void CDvApp::Retire(CKsState* left) {
+  if (!left) return;
+  left->Leave();
+  left->nextRetired = retired;
+  retired = left;
 }

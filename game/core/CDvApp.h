@@ -17,26 +17,13 @@ enum DvStateId : int32_t {
   DV_STATE_GAME = 2,
 };
 
-// What the game interface lends the application object, which lives below it.
-struct DvAppParts {
-  // Builds the state of an id; null when the game has none for it or it cannot be allocated.
-  CKsState* (*createState)(int32_t id) = nullptr;
-  // The last manager of the start: the system menu with the options file.
-  void (*startSystemMenu)() = nullptr;
-  // The options applied again after an autosave.
-  void (*applyOptions)() = nullptr;
-  // Offers the pending autosave to the current state; true when it saved. Null: every offer is
-  // declined (no state of the game takes autosaves yet).
-  bool (*offerAutoSave)(CKsState* state) = nullptr;
-};
-
 class CDvApp : public CKsApp {
  public:
 
   static constexpr int32_t kStartFramePeriodMs = 47;
   static constexpr uint64_t kAutoSaveSeconds = 16;
 
-  explicit CDvApp(const DvAppParts& parts = {});
+  CDvApp() = default;
   ~CDvApp() override;
 
   void EvAppStart() override;
@@ -54,10 +41,14 @@ class CDvApp : public CKsApp {
   int OnFrame() override;
 
   // Asks for a state (asserted below 4); with now the change happens at once, else at the end
-  // of the frame.
+  // of the frame. Safe from inside the current state's operations: the state left is deleted
+  // once the outermost call into the application returns.
   void SetState(int32_t id, bool now);
   // Applies a pending request unless an autosave is pending; true.
   bool ChangeState();
+  // The state of an id (the state factory's); null for an id without one or when it cannot be
+  // allocated.
+  virtual CKsState* CreateState(int32_t id);
 
   bool IsPaused() const { return paused; }
   bool IsFirstStart() const { return firstStart; }
@@ -79,10 +70,27 @@ class CDvApp : public CKsApp {
   CKsState* state = nullptr;
   bool firstStart = true;
   bool autoSavePending = false;
-  DvAppParts parts;
 
  private:
+  // Counts the calls into the application on the stack; the outermost one's end deletes the
+  // states left meanwhile.
+  class CallScope {
+   public:
+    explicit CallScope(CDvApp& app) : app_(app) { ++app_.callDepth; }
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+   private:
+    CDvApp& app_;
+  };
+
   void PointerEvent(const CletPointerEvent* record);
+  void Retire(CKsState* left);
+  void FreeRetired();
+
+  int32_t callDepth = 0;
+  CKsState* retired = nullptr;  // states left, waiting for the outermost call to end
 };
 
 // The running application as the game's object; null when none exists.

@@ -40,6 +40,18 @@ class CKsState : public CKsStateBase {
   virtual void OnKeyRelease(intptr_t key) = 0;
   // Makes a requested sub-state current and rebuilds the task lists for it.
   virtual void ApplySubState() = 0;
+  // The application's pending autosave offered to the state; true when it saved. Only the game
+  // state takes it.
+  virtual bool AutoSave(bool /*check*/) { return false; }
+
+  // Runs Exit once: on a state switch, and again from the destructor, which then does nothing.
+  void Leave() {
+    if (left) return;
+    left = true;
+    Exit();
+  }
+  // True once the state has been left; none of its tasks may run after that.
+  bool HasLeft() const { return left; }
 
   // Asks for a sub-state; it takes effect at the next ApplySubState.
   void RequestSubState(int32_t next) { requestedSubState = next; }
@@ -53,4 +65,9 @@ class CKsState : public CKsStateBase {
   int32_t subState = -1;
   int32_t requestedSubState = 0;
   CKsArray<CKsStateObject*>* objects = nullptr;
+  // The application's list of states left and not yet deleted.
+  CKsState* nextRetired = nullptr;
+
+ private:
+  bool left = false;
 };

@@ -35,10 +35,11 @@ class DvStateTaskList {
       head_ = next;
     }
   }
-  // Every task in list order. The next node is taken before a task runs: no task may clear the
-  // list it runs from (sub-state changes wait for ApplySubState).
+  // Every task in list order, until a task switches the application away from the state. The
+  // next node is taken before a task runs: no task may clear the list it runs from (sub-state
+  // changes wait for ApplySubState).
   void RunAll(State& state) const {
-    for (DvStateTask* node = head_; node;) {
+    for (DvStateTask* node = head_; node && !state.HasLeft();) {
       DvStateTask* next = node->next;
       (state.*(node->task))();
       node = next;

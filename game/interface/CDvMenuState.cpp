@@ -129,7 +129,7 @@ const CletPointerEvent* PointerRecord(const CKsInputKey* input) {
 
 CDvMenuState::CDvMenuState() = default;
 
-CDvMenuState::~CDvMenuState() { Exit(); }
+CDvMenuState::~CDvMenuState() { Leave(); }
 
 const char* CDvMenuState::ItemLabel(int item) {
   if (item < 0 || item >= kItemCount) item = kContinue;

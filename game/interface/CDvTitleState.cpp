@@ -113,7 +113,7 @@ void UnloadTitleUI() {
   if (CKsUIMgr* ui = CKsUIMgr::Instance()) ui->DeleteGui(kTitleLayout);
 }
 
-CDvTitleState::~CDvTitleState() { Exit(); }
+CDvTitleState::~CDvTitleState() { Leave(); }
 
 void CDvTitleState::Enter() {
   CDvApp* app = DvApp();

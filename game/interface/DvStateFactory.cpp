@@ -1,7 +1,7 @@
 #include "DvStateFactory.h"
 
+#include "CDvApp.h"
 #include "CDvMenuState.h"
-#include "CDvSystemMenu.h"
 #include "CDvTitleState.h"
 
 #include <new>
@@ -15,22 +15,4 @@ CKsState* CreateDvState(int32_t id) {
     default:
       return nullptr;
   }
-}
-
-void StartDvSystemMenu() {
-  CDvSystemMenu* menu = new (std::nothrow) CDvSystemMenu();
-  if (!menu) return;
-  if (!menu->options.Load()) menu->options.Save(-1);
-}
-
-void ApplyDvOptions() {
-  if (CDvSystemMenu* menu = CDvSystemMenu::Instance()) menu->options.Apply();
-}
-
-DvAppParts DvGameParts() {
-  DvAppParts parts;
-  parts.createState = &CreateDvState;
-  parts.startSystemMenu = &StartDvSystemMenu;
-  parts.applyOptions = &ApplyDvOptions;
-  return parts;
 }

@@ -1,5 +1,6 @@
 // The entry points, the event chain and the paced frame timer.
 #include "CKsApp.h"
+#include "CTcxFrame.h"
 #include "CletEntry.h"
 #include "HostMessages.h"
 #include "KsEventType.h"

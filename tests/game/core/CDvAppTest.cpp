@@ -1,12 +1,15 @@
 // The game's application object: the frame with its autosave step, state changes between
 // frames, pause and resume of the frame timer, and where keys and pointer records go.
 #include "CDvApp.h"
+#include "CDvSystemMenu.h"
 #include "CKsInputKey.h"
 #include "CKsState.h"
 #include "CKsUIMgr.h"
 #include "CKsUIPopupUI.h"
 #include "CletEntry.h"
 #include "CletPointerEvent.h"
+#include "DvStateTask.h"
+#include "GameTestApp.h"
 #include "HostMessages.h"
 #include "KsAssert.h"
 #include "KsEventType.h"
@@ -23,6 +26,7 @@ namespace wipi {
 namespace {
 
 std::vector<std::string>* g_log = nullptr;
+int g_offers = 0;
 
 void Log(const std::string& entry) {
   if (g_log) g_log->push_back(entry);
@@ -34,13 +38,19 @@ class RecordingState : public CKsState {
   explicit RecordingState(int32_t id) : id_(id) {}
   ~RecordingState() override { Exit(); }
 
-  void Enter() override { Log("enter " + std::to_string(id_)); }
+  void Enter() override {
+    Log("enter " + std::to_string(id_));
+    SwitchIfAsked(switchOnEnter);
+  }
   void Exit() override {
     if (exited_) return;
     exited_ = true;
     Log("exit " + std::to_string(id_));
   }
-  void ProcessKey() override { Log("key"); }
+  void ProcessKey() override {
+    Log("key");
+    SwitchIfAsked(switchOnKey);
+  }
   void Update() override {
     Log("update");
     if (requestOnUpdate >= 0) DvApp()->SetState(requestOnUpdate, false);
@@ -53,10 +63,30 @@ class RecordingState : public CKsState {
   void OnKeyPress(intptr_t key) override { Log("press " + std::to_string(key)); }
   void OnKeyRelease(intptr_t key) override { Log("release " + std::to_string(key)); }
   void ApplySubState() override { Log("apply"); }
+  bool AutoSave(bool check) override {
+    ++g_offers;
+    EXPECT_TRUE(check);
+    if (!acceptAutoSave) return false;
+    DvApp()->SetAutoSavePending(false);
+    return true;
+  }
 
   static inline int32_t requestOnUpdate = -1;
+  static inline bool acceptAutoSave = false;
+  // A switch at once (SetState with now), asked once from Enter or from the key task.
+  static inline int32_t switchOnEnter = -1;
+  static inline int32_t switchOnKey = -1;
 
  private:
+  // The state still reads its own fields after the switch, as a caller returning into it does.
+  void SwitchIfAsked(int32_t& ask) {
+    if (ask < 0) return;
+    const int32_t next = ask;
+    ask = -1;
+    DvApp()->SetState(next, true);
+    Log("back in " + std::to_string(id_));
+  }
+
   int32_t id_;
   bool exited_ = false;
 };
@@ -64,14 +94,6 @@ class RecordingState : public CKsState {
 // States 0 and 1 exist; 2 and 3 have none, as in the library today.
 CKsState* MakeRecordingState(int32_t id) { return id == 0 || id == 1 ? new RecordingState(id) : nullptr; }
 
-int g_offers = 0;
-int g_applies = 0;
-bool AcceptOffer(CKsState*) {
-  ++g_offers;
-  DvApp()->SetAutoSavePending(false);
-  return true;
-}
-void CountApply() { ++g_applies; }
 
 // A popup that takes every key.
 class RecordingPopup : public CKsUIPopupUI {
@@ -91,15 +113,17 @@ class DvAppTest : public PlatformTest {
     PlatformTest::SetUp();
     g_log = &log;
     g_offers = 0;
-    g_applies = 0;
     RecordingState::requestOnUpdate = -1;
+    RecordingState::acceptAutoSave = false;
+    RecordingState::switchOnEnter = -1;
+    RecordingState::switchOnKey = -1;
     CDvApp::autoSaveClock = 0;
     os->SetClock(100000);
     FillHostArgs();
     ASSERT_EQ(startClet(6, args), 1);
     app = DvApp();
     ASSERT_NE(app, nullptr);
-    app->parts.createState = &MakeRecordingState;
+    GameTestApp::makeState = &MakeRecordingState;
     input = new CKsInputKey();
     ui = new CKsUIMgr(3, kLayouts);
     app->SetState(DV_STATE_TITLE, true);
@@ -182,10 +206,11 @@ TEST_F(DvAppTest, AStateChangeAskedInTheFrameOfTheRequestWaitsForTheAutosave) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    if (c.accept) {
-      app->parts.offerAutoSave = &AcceptOffer;
-      app->parts.applyOptions = &CountApply;
-    }
+    RecordingState::acceptAutoSave = c.accept;
+    // A taken autosave applies the options again, which sets the frame period from the speed.
+    CDvSystemMenu* menu = new CDvSystemMenu();
+    menu->options.SetSpeed(1);
+    app->framePeriod = 250;
     FrameAt(100000);
     RecordingState::requestOnUpdate = DV_STATE_MENU;
     FrameAt(116000);
@@ -197,8 +222,9 @@ TEST_F(DvAppTest, AStateChangeAskedInTheFrameOfTheRequestWaitsForTheAutosave) {
       FrameAt(116000 + 47 * frame);
     }
     EXPECT_EQ(app->StateId(), DV_STATE_MENU);
-    EXPECT_EQ(g_offers, c.accept ? 1 : 0);
-    EXPECT_EQ(g_applies, c.accept ? 1 : 0) << "a saved autosave applies the options again";
+    EXPECT_EQ(g_offers, 1);
+    EXPECT_EQ(app->framePeriod, c.accept ? 1000 / 23 : 250) << "a saved autosave applies the options again";
+    delete menu;
   }
 }
 
@@ -231,6 +257,53 @@ TEST_F(DvAppTest, TheMainMenuIsAnnouncedToTheOverlayBeforeItIsEntered) {
   app->SetState(DV_STATE_MENU, true);
   EXPECT_EQ(commands, (std::vector<std::string>{"changeToMainMenuControl"}));
   EXPECT_EQ(log, (std::vector<std::string>{"exit 0", "overlay", "enter 1"}));
+}
+
+TEST_F(DvAppTest, AStateMaySwitchAtOnceFromItsEnterOrItsKeyTask) {
+  // Entering 1 switches back to 0 at once: 1 is left before its Enter returns, and its memory
+  // stays until the switch that entered it is over.
+  RecordingState::switchOnEnter = DV_STATE_TITLE;
+  app->SetState(DV_STATE_MENU, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"exit 0", "enter 1", "exit 1", "enter 0", "back in 1"}));
+  EXPECT_EQ(app->StateId(), DV_STATE_TITLE);
+
+  // The key task switches: the new state's update and sub-state step run in the same frame,
+  // nothing more of the state left.
+  log.clear();
+  RecordingState::switchOnKey = DV_STATE_MENU;
+  FrameAt(100000);
+  EXPECT_EQ(log, (std::vector<std::string>{"draw", "key", "exit 0", "enter 1", "back in 0", "update", "apply"}));
+  EXPECT_EQ(app->StateId(), DV_STATE_MENU);
+}
+
+// A tasked state whose first update task switches at once; its second must not run.
+class SwitchingTaskState : public DvTaskedState<SwitchingTaskState> {
+ public:
+  ~SwitchingTaskState() override { Leave(); }
+  void Enter() override {
+    updateTasks_.Push(&SwitchingTaskState::Later);
+    updateTasks_.Push(&SwitchingTaskState::Switch);
+  }
+  void Exit() override { Log("tasked exit"); }
+  void ApplySubState() override {}
+  void Switch() {
+    Log("switch");
+    DvApp()->SetState(DV_STATE_MENU, true);
+  }
+  void Later() { Log("later"); }
+};
+
+CKsState* MakeTaskedTitle(int32_t id) {
+  return id == DV_STATE_TITLE ? static_cast<CKsState*>(new SwitchingTaskState()) : MakeRecordingState(id);
+}
+
+TEST_F(DvAppTest, TheTasksOfAStateLeftDuringItsUpdateStopRunning) {
+  GameTestApp::makeState = &MakeTaskedTitle;
+  app->SetState(DV_STATE_TITLE, true);
+  log.clear();
+  FrameAt(100000);
+  EXPECT_EQ(log, (std::vector<std::string>{"switch", "tasked exit", "enter 1", "apply"}));
+  EXPECT_EQ(app->StateId(), DV_STATE_MENU);
 }
 
 TEST_F(DvAppTest, PauseStopsTheFrameTimerAndResumeRestartsItOnePeriodLater) {

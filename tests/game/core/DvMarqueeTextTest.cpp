@@ -2,6 +2,7 @@
 // place, a long one is clipped to the box less its margin and shifted by the scroll offset.
 #include "BftFontWriter.h"
 #include "CDvGraphics.h"
+#include "CTcxFrame.h"
 #include "CTxBftFont.h"
 #include "CletEntry.h"
 #include "DvMarqueeText.h"

@@ -1,6 +1,7 @@
 // Motion trails on the platform's screen: squares stepping back against the direction, thinning
 // toward the tail with shrink, and nothing for a count of 0.
 #include "CDvGraphics.h"
+#include "CTcxFrame.h"
 #include "CletEntry.h"
 #include "DvMotionTrail.h"
 #include "MCGraphics.h"

@@ -22,6 +22,7 @@
 #include "DvSlotSummary.h"
 #include "DvStateFactory.h"
 #include "GameScreenFixture.h"
+#include "GameTestApp.h"
 #include "KsEventType.h"
 #include "KsKeyCode.h"
 #include "MCGraphics.h"
@@ -65,7 +66,7 @@ class MenuStateTest : public GameScreenTest {
     GameScreenTest::SetUp();
     if (HasFatalFailure()) return;
     g_built.clear();
-    app->parts.createState = &RecordingCreate;
+    GameTestApp::makeState = &RecordingCreate;
   }
 
   CDvMenuState* Menu() const { return dynamic_cast<CDvMenuState*>(app->State()); }

@@ -6,6 +6,7 @@
 #include "CKsUIPopupObj.h"
 #include "CKsUIPopupText.h"
 #include "CKsUIPopupUI.h"
+#include "CTcxFrame.h"
 #include "DvSaveSlot.h"
 #include "KsKeyCode.h"
 #include "MCGraphics.h"

@@ -18,7 +18,7 @@
 #include "CletEntry.h"
 #include "CletPointerEvent.h"
 #include "DvGameUtil.h"
-#include "DvStateFactory.h"
+#include "DvManagerTable.h"
 #include "GuiWriter.h"
 #include "HostMessages.h"
 #include "KsAssert.h"
@@ -176,7 +176,6 @@ void GameScreenTest::SetUp() {
   ASSERT_EQ(startClet(6, args), 1);
   app = DvApp();
   ASSERT_NE(app, nullptr);
-  app->parts = DvGameParts();
   CDvApp::autoSaveClock = 0;
   BgmPlayer::ResetForTest();
   KsKeymapFeedbackFunc = &PlayMenuSound;
@@ -191,9 +190,9 @@ void GameScreenTest::SetUp() {
   sound = new CKsSound(2, true, "sound");
   sound->SetVolume(50);
   input = new CKsInputKey();
-  StartDvSystemMenu();
-  systemMenu = CDvSystemMenu::Instance();
-  ASSERT_NE(systemMenu, nullptr);
+  // The options file read, or the defaults written, as the start does.
+  systemMenu = new CDvSystemMenu();
+  if (!systemMenu->options.Load()) systemMenu->options.Save(-1);
 
   os->onSend = [this](const HeadlessOs::Message& m) -> intptr_t {
     if (m.message == WM_CLET_CONTROL) {
@@ -212,14 +211,7 @@ void GameScreenTest::TearDown() {
     app->state = nullptr;
   }
   if (os) os->onSend = nullptr;
-  delete systemMenu;
-  delete input;
-  delete sound;
-  delete ui;
-  delete particles;
-  delete strings;
-  delete resources;
-  delete graphics;
+  DvDestroyManagers(DvAppManagers());
   TxResetRegistriesForTest();
   KsKeymapFeedbackFunc = nullptr;
   BgmPlayer::ResetForTest();

@@ -18,9 +18,10 @@
 #include "CKsParticleMgr.h"
 #include "CKsSound.h"
 #include "CKsUIMgr.h"
+#include "CTcxFrame.h"
 #include "CletEntry.h"
 #include "CletPointerEvent.h"
-#include "DvStateFactory.h"
+#include "DvManagerTable.h"
 #include "HostMessages.h"
 #include "KsAssert.h"
 #include "KsEventType.h"
@@ -60,7 +61,6 @@ class GameStartTest : public PlatformTest {
     CDvApp::autoSaveClock = 0;
     BgmPlayer::ResetForTest();
     // The suites' application starts idle; this is the game's own start.
-    app->parts = DvGameParts();
     app->CDvApp::EvAppStart();
   }
 
@@ -72,17 +72,7 @@ class GameStartTest : public PlatformTest {
     }
     if (os) os->onSend = nullptr;
     // What the start made and the host never deletes.
-    delete CDvSystemMenu::Instance();
-    delete CDvScreenEffMgr::Instance();
-    delete CKsInputKey::Instance();
-    delete CKsSound::Instance();
-    delete CKsUIMgr::Instance();
-    delete CKsParticleMgr::Instance();
-    delete CDvStrMgr::Instance();
-    delete CDvXlsMgr::Instance();
-    delete CDvResourceMgr::Instance();
-    delete CDvGraphics::Instance();
-    delete CDvTimeMgr::Instance();
+    DvDestroyManagers(DvAppManagers());
     TxResetRegistriesForTest();
     KsKeymapFeedbackFunc = nullptr;
     BgmPlayer::ResetForTest();

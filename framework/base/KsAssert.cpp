@@ -1,7 +1,6 @@
 #include "KsAssert.h"
 
 #include "KsFile.h"
-#include "KsUtility.h"
 #include "MCKernel.h"
 #include "PlatformHooks.h"
 
@@ -29,7 +28,7 @@ void RecordFailure(const char* source, int line, const char* message) {
 void KsAssert(const char* source, int line, bool condition, const char* message) {
   if (condition) return;
   RecordFailure(source, line, message);
-  KsExit();
+  MC_knlExit(0);
 }
 
 bool KsAssertData(const char* source, int line, bool condition, const char* message) {

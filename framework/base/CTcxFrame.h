@@ -22,3 +22,10 @@ class CTcxFrame : public CTxFrameT1 {
  protected:
   ~CTcxFrame() = default;
 };
+
+// The running application's frame, whose graphics block the blits draw through; null while no
+// application runs. The entry points set it.
+CTcxFrame* GetAppFrame();
+void SetAppFrame(CTcxFrame* frame);
+TcxGraphics* GetAppGraphics();
+MC_GrpFrameBuffer* GetAppFrameBuffer();
