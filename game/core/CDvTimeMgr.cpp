@@ -16,8 +16,8 @@ constexpr StepRange kRandomSteps[] = {{1, 2}, {4, 6}, {1, 2}, {2, 4}};
 }  // namespace
 
 void CDvTimeMgr::Tick() {
-  // Counted before the test: the step falls on the 3,600th update, the counter then restarts.
-  if (++frames_ >= kFramesPerStep) {
+  // The counter holds 3,600 for one update, so the step falls on the 3,601st.
+  if (++frames_ > kCounterTop) {
     frames_ = 0;
     Advance(1);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The game clock: the minute of the day in 10-minute steps, one step per kFramesPerStep updates
-// of the world, and the darkness that the hour gives the map.
+// The game clock: the minute of the day in 10-minute steps, one step every 3,601 updates of the
+// world, and the darkness that the hour gives the map.
 #include "CKsSingleton.h"
 
 #include <cstdint>
@@ -10,7 +10,8 @@ class CDvTimeMgr : public CKsSingleton<CDvTimeMgr> {
   static constexpr int32_t kMinutesPerDay = 1440;
   static constexpr int32_t kStartMinute = 360;  // 06:00
   static constexpr int32_t kMinutesPerStep = 10;
-  static constexpr int32_t kFramesPerStep = 3600;
+  // The counter's top: it rises to it, and the update after it steps the clock.
+  static constexpr int32_t kCounterTop = 3600;
 
   // Told after every Advance: whether the hour changed, and the advanced minutes when the
   // minute within the hour changed (else 0). The player's timed item effects listen.
@@ -18,7 +19,8 @@ class CDvTimeMgr : public CKsSingleton<CDvTimeMgr> {
 
   CDvTimeMgr() = default;
 
-  // Once per world update: the counter reaching kFramesPerStep advances one step and restarts.
+  // Once per world update: the counter rises; past kCounterTop it restarts and the clock
+  // advances one step.
   void Tick();
   // steps x 10 minutes, wrapping at midnight (either way).
   void Advance(int32_t steps);

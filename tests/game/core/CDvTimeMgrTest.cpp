@@ -37,14 +37,17 @@ TEST_F(TimeMgrTest, StartsAtSixAndIsPublished) {
   EXPECT_EQ(clock.GetDarkness(), 0);
 }
 
-TEST_F(TimeMgrTest, OneStepEvery3600Ticks) {
-  for (int i = 0; i < 3599; ++i) clock.Tick();
+TEST_F(TimeMgrTest, OneStepEvery3601Ticks) {
+  // The counter reaches 3,600 and stays there one tick: the step comes on the tick after.
+  for (int i = 0; i < 3600; ++i) clock.Tick();
   EXPECT_EQ(clock.Minute(), 360);
-  EXPECT_EQ(clock.FrameCounter(), 3599);
+  EXPECT_EQ(clock.FrameCounter(), 3600);
   clock.Tick();
   EXPECT_EQ(clock.Minute(), 370);
   EXPECT_EQ(clock.FrameCounter(), 0);
   for (int i = 0; i < 3600; ++i) clock.Tick();
+  EXPECT_EQ(clock.Minute(), 370);
+  clock.Tick();
   EXPECT_EQ(clock.Minute(), 380);
   EXPECT_EQ(reports, (std::vector<Report>{{false, 10}, {false, 10}}));
 }
