@@ -51,7 +51,18 @@ void FreeAligned(void* block) {
 
 }  // namespace
 
-void* MemAllocZeroed(size_t n) { return std::calloc(1, n ? n : 1); }
+namespace {
+
+int64_t g_failCountdown = 0;  // the allocation that fails, counted from 1; 0 none
+
+}  // namespace
+
+void* MemAllocZeroed(size_t n) {
+  if (g_failCountdown > 0 && --g_failCountdown == 0) return nullptr;
+  return std::calloc(1, n ? n : 1);
+}
+
+void MemFailAllocationForTest(int64_t nth) { g_failCountdown = nth > 0 ? nth : 0; }
 
 void MemFree(void* block) { std::free(block); }
 

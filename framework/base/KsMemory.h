@@ -28,3 +28,5 @@ int32_t HeapGetLastError();
 
 // Test support: the counters as they are before the first HeapInit.
 void HeapResetForTest();
+// Test support: the nth allocation from now (1 the next) answers null, once; 0 cancels.
+void MemFailAllocationForTest(int64_t nth);

@@ -12,9 +12,13 @@ constexpr uint32_t kFill = 0;  // native black
 constexpr uint32_t kBorder = 0xFFDEDEDE;
 constexpr int kDefaultWidth = 150;
 
-void PlaySound(int sound) {
-  if (sound < 0) return;
-  if (CKsSound* s = CKsSound::Instance()) s->Play(sound, -1, false);
+// A sound without its box tells the player nothing: it plays only for a box that opened.
+bool Opened(int pushed, int sound) {
+  if (pushed < 0) return false;
+  if (sound >= 0) {
+    if (CKsSound* s = CKsSound::Instance()) s->Play(sound, -1, false);
+  }
+  return true;
 }
 
 }  // namespace
@@ -23,9 +27,7 @@ bool ShowMessagePopup(int kind, const char* text, int sound, int width, int heig
   CKsUIMgr* ui = CKsUIMgr::Instance();
   if (!ui) return false;
   if (closeFirst) ui->ClosePopup();
-  const int pushed = ui->MessageBoxAuto(kind, width, height, true, text, kStyle, kFill, kBorder, 0, nullptr, nullptr);
-  PlaySound(sound);
-  return pushed >= 0;
+  return Opened(ui->MessageBoxAuto(kind, width, height, true, text, kStyle, kFill, kBorder, 0, nullptr, nullptr), sound);
 }
 
 bool ShowMessagePopupDefault(const char* text, int sound) {
@@ -37,8 +39,6 @@ bool ShowMessagePopupAt(int x, int y, int kind, const char* text, int sound, int
   CKsUIMgr* ui = CKsUIMgr::Instance();
   if (!ui) return false;
   if (closeFirst) ui->ClosePopup();
-  const int pushed =
-      ui->MessageBox(kind, x, y, width, height, true, text, kStyle, kFill, kBorder, 0, nullptr, nullptr);
-  PlaySound(sound);
-  return pushed >= 0;
+  return Opened(ui->MessageBox(kind, x, y, width, height, true, text, kStyle, kFill, kBorder, 0, nullptr, nullptr),
+                sound);
 }
