@@ -368,10 +368,10 @@ void CDvSystemMenu::Draw() {
 }
 
 void CDvSystemMenu::DrawOptions(int x, int y, int width, int height, bool framed) {
-  if (framed) {
-    DrawTitle("OPTION", x + 1, y);
-    FillRect(x, y + kTitleBarY, width, kBarHeight, kGrey);
-  }
+  // Unframed is the main menu's page, where the overlay's own option controls show the rows.
+  if (!framed) return;
+  DrawTitle("OPTION", x + 1, y);
+  FillRect(x, y + kTitleBarY, width, kBarHeight, kGrey);
   const int selected = cursors[1] ? cursors[1]->Y() : -1;
   const int blockHeight = (kOptionRows - 1) * kRowPitch + kValueBoxH;
   const int top = y + (height - blockHeight) / 2;

@@ -52,6 +52,8 @@ class CDvSystemMenu : public CDvMenuBase, public CKsSingleton<CDvSystemMenu> {
   // the record's key, argument its row. The key index taken, -1 for a code without an index
   // and for back.
   int OptionKey(int keyCode, int argument);
+  // The title, its bar and the five option rows; nothing unframed (the main menu, whose overlay
+  // shows the options).
   void DrawOptions(int x, int y, int width, int height, bool framed);
   void DrawHelpText(int x, int y, int width, int height, bool mainMenu);
   // Lays out the current help page at the help text width and sizes the help cursor.

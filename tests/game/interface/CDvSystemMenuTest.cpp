@@ -567,7 +567,7 @@ class OptionDrawTest : public SystemMenuTest {
   static uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>(MC_grpGetPixelFromRGB(r, g, b)); }
 };
 
-TEST_F(OptionDrawTest, RowsDrawWithAndWithoutTheFrameTitleOnlyWithIt) {
+TEST_F(OptionDrawTest, RowsDrawWithTheFrameAndNothingWithout) {
   menu->cursors[1]->SetPos(0, 2);
   for (const bool framed : {true, false}) {
     SCOPED_TRACE(framed);
@@ -576,7 +576,7 @@ TEST_F(OptionDrawTest, RowsDrawWithAndWithoutTheFrameTitleOnlyWithIt) {
     for (int r = 0; r < 5; ++r) {
       SCOPED_TRACE(r);
       // A box corner, left of its centred text.
-      const uint16_t expected = r == 2 ? Rgb(255, 255, 255) : Rgb(52, 49, 52);
+      const uint16_t expected = !framed ? 0 : r == 2 ? Rgb(255, 255, 255) : Rgb(52, 49, 52);
       EXPECT_EQ(At(kX + 93, RowTop(r)), expected);
       EXPECT_EQ(At(kX + 93 + 27, RowTop(r) + 13), expected);
       EXPECT_EQ(At(kX + 92, RowTop(r)), 0);
@@ -584,6 +584,11 @@ TEST_F(OptionDrawTest, RowsDrawWithAndWithoutTheFrameTitleOnlyWithIt) {
     // The grey bar under the title.
     EXPECT_EQ(At(kX + 75, kY + 14), framed ? Rgb(127, 127, 127) : 0);
     EXPECT_EQ(At(kX + 2, kY + 2) != 0, framed);
+    if (!framed) {
+      int drawn = 0;
+      for (int i = 0; i < GetAppFrameBuffer()->height * Pitch(); ++i) drawn += Pixels()[i] != 0;
+      EXPECT_EQ(drawn, 0) << "the main menu's overlay shows the options";
+    }
   }
 }
 
