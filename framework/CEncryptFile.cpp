@@ -143,8 +143,7 @@ bool CEncryptFile::SaveEnd(const char* name) {
 bool CEncryptFile::LoadBegin(const char* name) {
   FreeBuffer();
   const int32_t size = KsFileSize(name);
-  // Smaller than the header and checksum: there is no tick, identity or checksum to read.
-  if (size < static_cast<int32_t>(kOverhead)) return false;
+  if (size <= 0) return false;
   const auto length = static_cast<uint32_t>(size);
   buffer_ = static_cast<uint8_t*>(MemAllocZeroed(length));
   if (!buffer_) return false;
@@ -152,8 +151,14 @@ bool CEncryptFile::LoadBegin(const char* name) {
     FreeBuffer();
     return false;
   }
-  // Damaged saves are reported without ending the game; the load just fails.
-  if (!KsAssertData(kUnit, __LINE__, Le32(buffer_) == length, kSizeMismatch)) {
+  // Damaged saves are reported without ending the game; the load just fails. A file too short
+  // for its length word has no length that could match.
+  if (!KsAssertData(kUnit, __LINE__, length >= 4 && Le32(buffer_) == length, kSizeMismatch)) {
+    FreeBuffer();
+    return false;
+  }
+  // Smaller than the header and checksum: there is no tick, identity or checksum to read.
+  if (length < kOverhead) {
     FreeBuffer();
     return false;
   }

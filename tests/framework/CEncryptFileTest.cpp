@@ -153,6 +153,26 @@ TEST_F(EncryptFileTest, FilesTooSmallForAContainerAreRefused) {
   }
 }
 
+TEST_F(EncryptFileTest, ShortFilesThatClaimAnotherSizeAreReportedAndKept) {
+  const std::string files[] = {
+      std::string(1, '\x01'),  // too short to hold the length word
+      std::string("\x03\x00\x00", 3),
+      std::string("\x05\x00\x00\x00", 4),  // one byte more than it has
+      std::string(8, '\0'),
+      std::string("\x18\x00\x00\x00", 4) + std::string(19, 'x'),  // a whole container's 24
+  };
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes.size());
+    std::filesystem::remove(DataDir() / kKsAssertLogName);
+    WriteDataFile(kSlot, bytes);
+    EXPECT_FALSE(Load(0));
+    EXPECT_NE(AssertLog().find("CEncryptFile::LoadBegin() 실제 파일크기와 헤더에 저장된 파일크기 불일치!!!"),
+              std::string::npos);
+    EXPECT_EQ(ReadDataFile(kSlot), bytes);
+  }
+  EXPECT_EQ(Shutdowns(), 0u);
+}
+
 TEST_F(EncryptFileTest, SamePayloadAtAnotherTickGivesOtherBytes) {
   const std::vector<uint8_t> payload = Payload(200);
   ASSERT_TRUE(Save(payload));
