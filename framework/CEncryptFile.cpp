@@ -130,9 +130,14 @@ bool CEncryptFile::SaveEnd(const char* name) {
 
   // The new container is complete on disk before it replaces the old one, so a failed or
   // interrupted write leaves the previous save as it was. A stale temporary file goes first:
-  // writes never truncate.
+  // writes never truncate, so one that stays (held by another program) would keep its longer
+  // tail behind the new bytes and be moved over the good save.
   std::strcat(std::strcpy(temp, name), kTempSuffix);
   KsFileDelete(temp);
+  if (MC_fsIsExist(temp, 0) != M_E_NOTFOUND) {
+    FreeBuffer();
+    return false;
+  }
   bool saved = KsFileWrite(&handle_, buffer_, temp, static_cast<int32_t>(totalLength_));
   if (saved) saved = MC_fsRename(temp, name, 0) == M_E_SUCCESS;
   if (!saved) KsFileDelete(temp);
