@@ -2,9 +2,9 @@
 
 #include "KsAssert.h"
 #include "KsFile.h"
+#include "KsFileReplace.h"
 #include "KsMemory.h"
 #include "KsRandom.h"
-#include "MCFileSystem.h"
 #include "MCKernel.h"
 
 #include <cstdint>
@@ -19,9 +19,6 @@ constexpr const char kTampered[] = "CEncryptFile::LoadEnd() 불법적인 세이�
 
 // Bytes 0 to 7 (length and tick) stay readable; the tick seeds the rest.
 constexpr uint32_t kScrambledFrom = 8;
-// A save is written under this suffix first and then moved over the old file.
-constexpr const char kTempSuffix[] = ".tmp";
-constexpr size_t kMaxNameLength = 120;
 
 // The container's one constant, shared by the scramble and the checksum. It is part of the file
 // format: every existing save depends on it, so it must never change.
@@ -118,8 +115,7 @@ bool CEncryptFile::SaveEnd(const char* name) {
   // rather than written broken over a good one.
   const bool complete = cursor_ == PayloadEnd();
   KS_ASSERT_IN(kUnit, complete, kKsMissOfCalculate);
-  char temp[kMaxNameLength + sizeof kTempSuffix] = {};
-  if (!complete || !name || std::strlen(name) > kMaxNameLength) {
+  if (!complete || !name) {
     FreeBuffer();
     return false;
   }
@@ -127,20 +123,8 @@ bool CEncryptFile::SaveEnd(const char* name) {
   PutLe32(buffer_ + cursor_, checksum_);
   cursor_ += 4;
   Scramble(buffer_ + kScrambledFrom, totalLength_ - kScrambledFrom, tick_);
-
-  // The new container is complete on disk before it replaces the old one, so a failed or
-  // interrupted write leaves the previous save as it was. A stale temporary file goes first:
-  // writes never truncate, so one that stays (held by another program) would keep its longer
-  // tail behind the new bytes and be moved over the good save.
-  std::strcat(std::strcpy(temp, name), kTempSuffix);
-  KsFileDelete(temp);
-  if (MC_fsIsExist(temp, 0) != M_E_NOTFOUND) {
-    FreeBuffer();
-    return false;
-  }
-  bool saved = KsFileWrite(&handle_, buffer_, temp, static_cast<int32_t>(totalLength_));
-  if (saved) saved = MC_fsRename(temp, name, 0) == M_E_SUCCESS;
-  if (!saved) KsFileDelete(temp);
+  // A failed or interrupted write leaves the previous save as it was.
+  const bool saved = KsFileReplace(&handle_, buffer_, name, static_cast<int32_t>(totalLength_));
   FreeBuffer();
   return saved;
 }

@@ -6,6 +6,7 @@
 #include "CKsSound.h"
 #include "CletEntry.h"
 #include "KsFile.h"
+#include "KsFileReplace.h"
 #include "KsUtility.h"
 #include "MCFileSystem.h"
 
@@ -77,7 +78,8 @@ bool COptionSaveData::Save(int slot) {
   if (slot != -1) lastSlot = Clamp(slot, kSlots - 1);
   uint8_t bytes[kBytes];
   Encode(bytes);
-  return KsFileWrite(nullptr, bytes, kFileName, kBytes);
+  // Never in place: a write cut short would leave a record of old and new bytes that loads.
+  return KsFileReplace(nullptr, bytes, kFileName, kBytes);
 }
 
 int32_t COptionSaveData::FramePeriod() const { return 1000 / std::max(1, GetFrameRate()); }

@@ -25,7 +25,8 @@ class COptionSaveData {
   // the last slot out of range are clamped. Applies the options when read.
   bool Load();
   // Writes the whole record, stamping its creation time when the file does not exist yet; a slot
-  // other than -1 becomes the last used slot. False when nothing or not all was written.
+  // other than -1 becomes the last used slot. False when nothing or not all was written; the old
+  // file is then as it was.
   bool Save(int slot);
   // Volume, frame period and timer, vibration, picture quality and music from the options; any
   // of the managers that does not exist is skipped.

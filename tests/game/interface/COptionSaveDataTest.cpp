@@ -6,6 +6,7 @@
 #include "CKsApp.h"
 #include "CKsSound.h"
 #include "CletEntry.h"
+#include "FileFaultOs.h"
 #include "KsUtility.h"
 #include "PlatformFixture.h"
 #include "WaveWriter.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -139,6 +141,61 @@ TEST_F(OptionSaveDataTest, EveryFieldRoundTripsAtItsOffsetLittleEndian) {
   ASSERT_TRUE(o.Save(-1));
   EXPECT_EQ(File(), bytes);
 }
+
+// The record as the file holds it, or nothing when it does not load.
+LoadedContents Loaded() {
+  COptionSaveData o;
+  if (!o.Load()) return std::nullopt;
+  std::vector<uint8_t> bytes(COptionSaveData::kBytes);
+  o.Encode(bytes.data());
+  return bytes;
+}
+
+TEST_F(OptionSaveDataTest, WriteCutShortLeavesTheOldFile) {
+  COptionSaveData o;
+  o.volume = 1;
+  o.Slot(2).gold = 777;
+  ASSERT_TRUE(o.Save(2));
+  const std::vector<uint8_t> old = File();
+  o.volume = 3;
+  o.Slot(2).gold = 888;
+  FileFaultOs faults(DataDir());
+  faults.FailAt(1, FileFaultOs::Fault::ShortWrite, false, FileFaultOs::Op::Write);  // half the record
+  EXPECT_FALSE(o.Save(0));
+  EXPECT_TRUE(faults.Fired());
+  EXPECT_EQ(File(), old);
+  EXPECT_EQ(Loaded(), old);
+}
+
+// What lies in the data folder before the options are saved.
+struct OptionStart {
+  const char* name;
+  bool previousFile;
+  size_t staleTempBytes;  // "option.sav.tmp" left by an earlier save cut short; 0 none
+};
+void PrintTo(const OptionStart& s, std::ostream* out) { *out << s.name; }
+
+class OptionSaveFaultTest : public OptionSaveDataTest, public ::testing::WithParamInterface<OptionStart> {};
+
+TEST_P(OptionSaveFaultTest, EveryFailedOrStoppedSaveLeavesTheOldFileOrTheNew) {
+  std::filesystem::remove(DataDir() / COptionSaveData::kFileName);
+  if (GetParam().previousFile) {
+    COptionSaveData old;
+    old.SetSpeed(1);
+    old.Slot(0).level = 5;
+    ASSERT_TRUE(old.Save(0));
+  }
+  if (GetParam().staleTempBytes) WriteDataFile("option.sav.tmp", std::string(GetParam().staleTempBytes, '\x77'));
+  COptionSaveData next;
+  next.SetVolume(2);
+  next.Slot(1).gold = 4321;
+  ExpectEveryFaultKeepsOldOrNew(DataDir(), [&] { return next.Save(1); }, Loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, OptionSaveFaultTest,
+                         ::testing::Values(OptionStart{"NoFileYet", false, 0}, OptionStart{"PreviousFile", true, 0},
+                                           OptionStart{"StaleTemporaryFile", true, 300}),
+                         CaseName());
 
 struct RangeCase {
   const char* name;
