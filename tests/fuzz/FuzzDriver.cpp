@@ -1,18 +1,28 @@
-// Runs the sprite-set fuzz entry point without libFuzzer: replays the files of the corpus
-// folders given, then a fixed number of random mutations of the writers' well-formed inputs.
-// Usage: pzx_fuzz_driver [--runs N] [--seed S] [--write-seeds DIR] [corpus folder or file...]
+// Runs a fuzz target's entry point without libFuzzer: replays the files of the corpus folders
+// given, then a fixed number of random mutations of them and of the target's well-formed seeds. Every input
+// is timed; one that takes longer than --max-input-ms fails the run, as libFuzzer's -timeout does.
+// An input that fails is written to <target>-failed-input in the current folder.
+// Usage: <target>_fuzz_driver [--runs N] [--seed S] [--max-input-ms MS] [--write-seeds DIR]
+//                             [corpus folder or file...]
 #include "FuzzSeeds.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// The sanitizers' hook for their own reports, when they are linked in.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace {
 
@@ -83,10 +93,51 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> b, Rng& rng) {
   return b;
 }
 
+// The input being run and where it goes when the run dies on it.
+const std::vector<uint8_t>* g_current = nullptr;
+std::string g_failedPath;
+
+void SaveCurrent() {
+  if (!g_current) return;
+  // Only what is safe inside a signal handler.
+  const int fd = ::open(g_failedPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  if (!g_current->empty()) {
+    [[maybe_unused]] const ssize_t n = ::write(fd, g_current->data(), g_current->size());
+  }
+  ::close(fd);
+}
+
+void OnFatalSignal(int signal) {
+  SaveCurrent();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void Run(const std::vector<uint8_t>& input, long maxInputMs, const char* what, long index) {
+  g_current = &input;
+  const auto start = std::chrono::steady_clock::now();
+  LLVMFuzzerTestOneInput(input.data(), input.size());
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  if (maxInputMs > 0 && ms > maxInputMs) {
+    SaveCurrent();
+    std::fprintf(stderr, "%s input %ld (%zu bytes) took %lld ms, more than %ld ms: written to %s\n", what, index,
+                 input.size(), static_cast<long long>(ms), maxInputMs, g_failedPath.c_str());
+    std::abort();
+  }
+  g_current = nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string target = fs::path(argv[0]).filename().string();
+  g_failedPath = target + "-failed-input";
+  for (int s : {SIGILL, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGTRAP}) std::signal(s, OnFatalSignal);
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(SaveCurrent);
+
   long runs = 1000;
+  long maxInputMs = 0;
   uint64_t seed = 1;
   std::vector<std::vector<uint8_t>> inputs = wipi::FuzzSeeds();
   const size_t madeSeeds = inputs.size();
@@ -95,6 +146,8 @@ int main(int argc, char** argv) {
       runs = std::atol(argv[++i]);
     } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (!std::strcmp(argv[i], "--max-input-ms") && i + 1 < argc) {
+      maxInputMs = std::atol(argv[++i]);
     } else if (!std::strcmp(argv[i], "--write-seeds") && i + 1 < argc) {
       const fs::path dir = argv[++i];
       fs::create_directories(dir);
@@ -111,12 +164,16 @@ int main(int argc, char** argv) {
       inputs.push_back(ReadAll(argv[i]));
     }
   }
-  for (const auto& input : inputs) LLVMFuzzerTestOneInput(input.data(), input.size());
+  if (madeSeeds == 0) {
+    std::fprintf(stderr, "%s: the target made no seeds\n", target.c_str());
+    return 1;
+  }
+  for (size_t i = 0; i < inputs.size(); ++i) Run(inputs[i], maxInputMs, "replayed", static_cast<long>(i));
   Rng rng(seed);
   for (long r = 0; r < runs; ++r) {
     const std::vector<uint8_t> input = Mutate(inputs[rng.Below(static_cast<uint32_t>(inputs.size()))], rng);
-    LLVMFuzzerTestOneInput(input.data(), input.size());
+    Run(input, maxInputMs, "mutated", r);
   }
-  std::printf("pzx fuzz: %zu replayed, %ld mutated\n", inputs.size(), runs);
+  std::printf("%s: %zu replayed, %ld mutated\n", target.c_str(), inputs.size(), runs);
   return 0;
 }

@@ -1,15 +1,11 @@
 #pragma once
-// Well-formed inputs made with the data writers, from which the fuzzers mutate.
+// The well-formed inputs of a fuzz target, made with the project's data writers, from which the
+// drivers mutate. Each target defines them beside its entry point.
 #include <cstdint>
 #include <vector>
 
 namespace wipi {
 
-// Sprite sets of every stored form, single-section files and palette files of each kind.
 std::vector<std::vector<uint8_t>> FuzzSeeds();
-
-// A set whose layers ask for palette variants 5 to 7, against which inputs are tried as palette
-// files.
-std::vector<uint8_t> FuzzVariantSet();
 
 }  // namespace wipi

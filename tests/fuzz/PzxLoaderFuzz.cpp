@@ -12,7 +12,10 @@
 #include "CTxZeroEffectExPZFMgr.h"
 #include "FuzzSeeds.h"
 #include "KsPzxLoaders.h"
+#include "MplWriter.h"
+#include "SampleSet.h"
 #include "SpriteSetOs.h"
+#include "SpriteSetWriter.h"
 #include "TxApplyMplPalette.h"
 
 #include <cstddef>
@@ -21,14 +24,26 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+using namespace drovane::tools;
+
+// A set whose layers ask for palette variants 5 to 7, against which inputs are tried as palette
+// files.
+std::vector<uint8_t> VariantSet() {
+  SpriteSet set = wipi::SampleSet({false, true, false, false, 0});
+  set.frames.frames[2].layers.push_back({0, 1, 1, {{5, 0}, {6, 0}, {7, 0}}});
+  set.frames.frames[2].layers.push_back({2, 0, 0, {{6, 0}, {3, 0}}});
+  return MakePzx(set);
+}
 
 wipi::SpriteSetPlatform& Platform() {
   static std::unique_ptr<wipi::SpriteSetPlatform> platform = [] {
     auto p = std::make_unique<wipi::SpriteSetPlatform>();
     p->Start();
-    p->os().Put("char/good.pzx", wipi::FuzzVariantSet());
+    p->os().Put("char/good.pzx", VariantSet());
     return p;
   }();
   return *platform;
@@ -71,7 +86,7 @@ void TryPalette(wipi::SpriteSetPlatform& platform, int p) {
   TxApplyMplPalette("com/fuzz.mpl", 0x20000000u, set->images, 0);
   CTxPaletteSet swaps;
   if (swaps.Load("com/fuzz.mpl", 0x20000000u, set->images)) {
-    for (int p = -1; p <= swaps.PaletteCount(); ++p) swaps.Select(p);
+    for (int q = -1; q <= swaps.PaletteCount(); ++q) swaps.Select(q);
   }
   set->Release();
 }
@@ -92,6 +107,25 @@ void TrySingleSections(const char* name) {
 }
 
 }  // namespace
+
+// Sprite sets of every stored form, single-section files and palette files of each kind.
+std::vector<std::vector<uint8_t>> wipi::FuzzSeeds() {
+  std::vector<std::vector<uint8_t>> seeds;
+  for (const SampleOptions& o : {SampleOptions{false, false, false, false, 0}, SampleOptions{false, true, false, false, 1},
+                                 SampleOptions{true, false, true, true, 2}, SampleOptions{true, true, true, true, 0}}) {
+    seeds.push_back(MakePzx(SampleSet(o)));
+  }
+  const SpriteSet set = SampleSet({false, false, true, false, 1});
+  seeds.push_back(MakePzd(set.images));
+  seeds.push_back(MakePzf(set.frames));
+  seeds.push_back(MakePza(set.animations));
+  seeds.push_back(MakeMplPalettes({Ramp(256, 0x800), Ramp(3, 0x10)}));
+  seeds.push_back(MakeMplPalettesRgb({{{1, 2, 3}, {4, 5, 6}}}, true));
+  seeds.push_back(MakeMplVariants(5, {{0, {{{0x1111, 0x2222}, {}, {1, 200}}, {{0x3333}, {}, {7}}}}, {2, {{{0x4444}, {}, {0}}}}}, true));
+  seeds.push_back(MakeMplVariants(4, {{0, {{Ramp(255, 0x100), {}, {}}, {Ramp(3, 1), {}, {}}, {Ramp(4, 0x200), {}, {}}}}}));
+  seeds.push_back(MakeMplVariants(1, {{2, {{{}, {{1, 2, 3}}, {4}}}}}));
+  return seeds;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wipi::SpriteSetPlatform& platform = Platform();
