@@ -49,9 +49,12 @@ void CTxPZxZero::AttachPalette(CTxPalette16* shared) {
 }
 
 bool CTxPZxZero::Draw(int x, int y, int w, int h, int, int, int effect, int32_t param, int flag) {
-  if (w == -1) w = static_cast<int16_t>(width);
-  if (h == -1) h = static_cast<int16_t>(height);
-  TxDrawRle(x, y, w, h, stream, palette ? palette->colours : nullptr, effect, param, flag);
+  const int ownW = static_cast<int16_t>(width);
+  const int ownH = static_cast<int16_t>(height);
+  // The stream's rows are its own width: drawn as any other size they would step off the
+  // clipped window and out of the frame buffer.
+  if ((w != -1 && w != ownW) || (h != -1 && h != ownH)) return false;
+  TxDrawRle(x, y, ownW, ownH, stream, palette ? palette->colours : nullptr, effect, param, flag);
   return true;
 }
 

@@ -17,8 +17,9 @@ class CTxPZxZero : public CTxPZxBitmap {
   // Frees the stream and lets the palette go.
   void Clear() override;
 
-  // TxDrawRle of the stream with the palette's colours; a width or height of -1 is the image's,
-  // any other value is used as it is. The source position is not used. Both answer true.
+  // TxDrawRle of the stream with the palette's colours; a width or height of -1 is the image's.
+  // Any other size than the image's draws nothing and answers false, else true. The source
+  // position is not used.
   bool Draw(int x, int y, int w, int h, int sx, int sy, int effect, int32_t param, int flag) override;
   bool DrawAlt(int x, int y, int w, int h, int sx, int sy, int effect, int32_t param, int flag) override;
   bool DrawAt(int x, int y, int effect, int32_t param, int flag) override;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,6 +62,69 @@ TEST_F(ZeroBitmapTest, SourcePositionIsNotUsed) {
   zero.Draw(0, 0, 3, 2, 2, 1, 0, 0, 0);
   EXPECT_EQ(pixels, whole);
 }
+
+// An 8 x 4 image on a frame buffer of exactly its size. The stream's rows are 8 wide whatever
+// size is asked for, so any size but -1 or its own would step the rows out of the buffer.
+struct SizeCase {
+  const char* name;
+  int x, y, w, h;
+  bool draws;
+};
+
+class ZeroSizeTest : public DrawTest, public testing::WithParamInterface<SizeCase> {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    std::vector<int> indices(32);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = i % 5 == 4 ? kTransparent : static_cast<int>(i % 3);
+    const std::vector<uint8_t> s = drovane::tools::EncodeZeroImage(8, 4, indices);
+    auto* data = new uint8_t[s.size()];
+    std::copy(s.begin(), s.end(), data);
+    zero.SetData(8, 4, data, static_cast<uint32_t>(s.size()), 0, 1);
+    const uint16_t colours[] = {0x1111, 0x2222, 0x3333};
+    zero.SetPalette(CTxPalette16::NewColours(colours, 3), 3, true);
+  }
+
+  // A frame buffer allocated at exactly its size, so that a write past it is caught.
+  void UseExactScreen() {
+    pixels = std::vector<uint16_t>();
+    UseScreen(8, 4);
+  }
+
+  CTxPZxZero zero;
+};
+
+TEST_P(ZeroSizeTest, OnlyMinusOneOrItsOwnSizeDraws) {
+  const SizeCase& c = GetParam();
+  for (int effect : {0, 1}) {
+    UseExactScreen();
+    TxDrawRle(c.x, c.y, 8, 4, zero.stream, zero.palette->colours, effect, 8, 0);
+    const std::vector<uint16_t> whole = pixels;
+    for (bool alt : {false, true}) {
+      UseExactScreen();
+      const bool drawn = alt ? zero.DrawAlt(c.x, c.y, c.w, c.h, 0, 0, effect, 8, 0)
+                             : zero.Draw(c.x, c.y, c.w, c.h, 0, 0, effect, 8, 0);
+      EXPECT_EQ(drawn, c.draws) << effect << (alt ? " alt" : "");
+      EXPECT_EQ(pixels, c.draws ? whole : std::vector<uint16_t>(32, 0)) << effect << (alt ? " alt" : "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ZeroSizeTest,
+                         testing::Values(SizeCase{"MinusOne", 0, 0, -1, -1, true},
+                                         SizeCase{"ItsOwnSize", 0, 0, 8, 4, true},
+                                         SizeCase{"OwnWidthMinusOneHeight", 0, 0, 8, -1, true},
+                                         SizeCase{"MinusOneWidthOwnHeight", 0, 0, -1, 4, true},
+                                         SizeCase{"OwnSizeClipped", -3, 2, 8, 4, true},
+                                         SizeCase{"NarrowerWidth", 0, 0, 4, -1, false},
+                                         SizeCase{"NarrowerWidthOwnHeight", 0, 0, 4, 4, false},
+                                         SizeCase{"WiderWidth", 0, 0, 9, 4, false},
+                                         SizeCase{"NarrowerClipped", -3, 2, 4, 4, false},
+                                         SizeCase{"LowerHeight", 0, 0, -1, 2, false},
+                                         SizeCase{"TallerHeight", 0, 0, 8, 8, false},
+                                         SizeCase{"Zero", 0, 0, 0, 0, false},
+                                         SizeCase{"MinusTwo", 0, 0, -2, -1, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BitmapBase, DrawsNothingAndSizesOnlyWhenSet) {
   CTxPZxBitmap bitmap;
