@@ -236,6 +236,91 @@ INSTANTIATE_TEST_SUITE_P(
                     BlendCase{"AlphaZeroAlmostKeepsTheDestination", 0x00FF0000, 0xFFFF, (30 << 11) | (62 << 5) | 30}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Ellipses drawn over a patterned screen, each against the frame recorded from the drawing that
+// tested every pixel of its box: a hash of the whole frame buffer and the number of pixels that
+// changed.
+struct EllipseCase {
+  const char* name;
+  int x, y, w, h;
+  uint32_t colour;
+  int quarters;
+  KsRect clip;  // w 0: the clip the graphics set up
+  int topOffset;
+  uint32_t hash;
+  int changed;
+};
+
+class EllipseGoldenTest : public UiTest, public testing::WithParamInterface<EllipseCase> {
+ protected:
+  uint16_t Pattern(int x, int y) const { return static_cast<uint16_t>(x * 37 + y * 1009 + (x * y) % 251); }
+  void FillPattern() {
+    for (int y = 0; y < screen->height; ++y) {
+      auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(screen->pixels) +
+                                              static_cast<ptrdiff_t>(y) * screen->bytesPerLine);
+      for (int x = 0; x < screen->width; ++x) row[x] = Pattern(x, y);
+    }
+  }
+  int Changed() const {
+    int n = 0;
+    for (int y = 0; y < screen->height; ++y) {
+      for (int x = 0; x < screen->width; ++x) n += Pixel(x, y) != Pattern(x, y);
+    }
+    return n;
+  }
+  static uint32_t Hash(const std::vector<uint16_t>& pixels) {
+    uint32_t h = 2166136261u;
+    for (uint16_t p : pixels) {
+      h = (h ^ (p & 0xFF)) * 16777619u;
+      h = (h ^ (p >> 8)) * 16777619u;
+    }
+    return h;
+  }
+};
+
+TEST_P(EllipseGoldenTest, DrawsTheSamePixels) {
+  const EllipseCase& c = GetParam();
+  Block().topOffset = static_cast<int16_t>(c.topOffset);
+  if (c.clip.w) {
+    Block().clipX = c.clip.x;
+    Block().clipY = c.clip.y;
+    Block().clipWidth = c.clip.w;
+    Block().clipHeight = c.clip.h;
+  }
+  FillPattern();
+  graphics->FillEllipseBlend(c.x, c.y, c.w, c.h, c.colour, c.quarters);
+  EXPECT_EQ(Changed(), c.changed);
+  EXPECT_EQ(Hash(Snapshot()), c.hash) << std::hex << Hash(Snapshot());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ellipses, EllipseGoldenTest,
+    testing::Values(
+        EllipseCase{"Whole40x30", 10, 20, 40, 30, kWhite, 15, {}, 0, 0x94D6D1A0, 1000},
+        EllipseCase{"Odd13x9", 5, 7, 13, 9, kRed, 15, {}, 0, 0xF5EA223C, 88},
+        EllipseCase{"Odd3x5", 3, 3, 3, 5, kWhite, 15, {}, 0, 0xE844FAC4, 8},
+        EllipseCase{"Flat7x2", 100, 100, 7, 2, 0x80FF8040, 15, {}, 0, 0x71294633, 12},
+        EllipseCase{"OverTheTopLeftCorner", -10, -7, 31, 25, 0x80FF8040, 15, {}, 0, 0x55D0EC21, 312},
+        EllipseCase{"OverTheBottomRightCorner", 300, 220, 41, 33, 0x3300FF00, 15, {}, 0, 0x2437E05B, 345},
+        EllipseCase{"InsideASmallClip", 10, 20, 40, 30, kWhite, 15, {25, 30, 10, 8}, 0, 0xFEE675B1, 80},
+        EllipseCase{"ClipAcrossTheCentre", 90, 40, 61, 45, 0xC01080F0, 15, {100, 50, 37, 21}, 0, 0x32F7BAF1, 777},
+        EllipseCase{"TopRightAndBottomLeft", 150, 100, 33, 27, 0x80FFFFFF, 10, {}, 0, 0x323673BB, 352},
+        EllipseCase{"TopLeftAndBottomRightClipped", 150, 100, 33, 27, 0x80FFFFFF, 5, {160, 110, 20, 20}, 0, 0x65248F07,
+                    182},
+        EllipseCase{"BottomLeftAlone", 40, 150, 25, 19, 0x001F, 2, {}, 0, 0x49C8FBF7, 92},
+        EllipseCase{"CentreRightOfTheScreen", 200, 60, 300, 80, 0x80FF0000, 15, {}, 0, 0x7ED93E18, 7198},
+        EllipseCase{"CentreLeftOfTheScreen", -250, 100, 300, 91, 0x800000FF, 15, {}, 0, 0x1486708C, 2400},
+        EllipseCase{"BottomRightFromOffTheLeft", -250, -40, 300, 91, 0x80FFFF00, 4, {}, 0, 0xFA0AA039, 1200},
+        EllipseCase{"TopRightFromBelow", 100, 200, 81, 101, 0xE0FF00FF, 8, {}, 0, 0x9F472B4D, 1211},
+        EllipseCase{"BelowTheScreen", 50, 200, 61, 100, 0xFF00FF00, 12, {}, 0, 0x86F60638, 914},
+        EllipseCase{"CoversTheScreen", -200, -150, 721, 541, 0x80123456, 15, {}, 0, 0x083FA074, 76795},
+        EllipseCase{"ClipReachesOffTheScreen", -60, -50, 80, 90, 0xA0FFFF00, 15, {-50, -40, 100, 100}, 0, 0x4BF0025B,
+                    481},
+        EllipseCase{"TopOffset", 30, -10, 41, 35, kWhite, 15, {}, 20, 0x12EBE806, 844},
+        EllipseCase{"HalfWidthZero", 10, 10, 1, 40, kWhite, 15, {}, 0, 0xBA1CD254, 0},
+        EllipseCase{"NegativeSize", 10, 10, -10, 40, kWhite, 15, {}, 0, 0xBA1CD254, 0},
+        EllipseCase{"EmptyClip", 10, 20, 40, 30, kWhite, 15, {20, 20, 10, 0}, 0, 0xBA1CD254, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(GraphicsTest, TopOffsetMovesEveryPrimitiveDown) {
   Block().topOffset = 20;
   graphics->DrawLine(5, 0, 9, 0, kWhite);
