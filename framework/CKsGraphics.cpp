@@ -275,9 +275,7 @@ void CKsGraphics::FillEllipseBlend(int x, int y, int w, int h, uint32_t colour, 
   const uint32_t alpha = colour < 0x10000 ? 255 : colour >> 24;
   const uint32_t sr = pixel >> 11, sg = (pixel >> 5) & 0x3F, sb = pixel & 0x1F;
   auto* base = static_cast<uint8_t*>(fb->pixels);
-  auto blend = [&](int px, int py) {
-    if (px < clipX0 || px >= clipX1 || py < clipY0 || py >= clipY1) return;
-    auto* row = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(py + top) * fb->bytesPerLine);
+  auto blend = [&](uint16_t* row, int px) {
     const uint32_t d = row[px];
     const uint32_t r = (sr * alpha + (d >> 11) * (255 - alpha)) >> 8;
     const uint32_t g = (sg * alpha + ((d >> 5) & 0x3F) * (255 - alpha)) >> 8;
@@ -292,22 +290,28 @@ void CKsGraphics::FillEllipseBlend(int x, int y, int w, int h, uint32_t colour, 
   const int cy = y + a;
   const int64_t aa = int64_t{a} * a;
   const int64_t bb = int64_t{b} * b;
-  // Only the columns that can reach the visible area.
-  const int dxLow = std::max(1 - b, std::min(clipX0 - cx + 1, cx - clipX1 + 1));
-  const int dxHigh = std::min(0, std::max(clipX1 - cx, cx - clipX0));
-  for (int dy = 1 - a; dy <= 0; ++dy) {
-    const int up = cy - 1 + dy;
-    const int down = cy - dy;
-    for (int dx = dxLow; dx <= dxHigh; ++dx) {
-      if ((int64_t{dx} * dx - bb) * aa + int64_t{dy} * dy * bb >= 1) continue;
-      const int left = cx - 1 + dx;
-      const int rightColumn = cx - dx;
-      if (quarters & kTopLeft) blend(left, up);
-      if (quarters & kTopRight) blend(rightColumn, up);
-      if (quarters & kBottomLeft) blend(left, down);
-      if (quarters & kBottomRight) blend(rightColumn, down);
+  // Boxes from ".gui" items reach 32767 pixels: each quarter walks only the offsets that land
+  // in the visible area, so the cost follows what is seen, not the size.
+  auto quarter = [&](bool right, bool below) {
+    const int dxLow = std::max(1 - b, right ? cx - clipX1 + 1 : clipX0 - cx + 1);
+    const int dxHigh = std::min(0, right ? cx - clipX0 : clipX1 - cx);
+    const int dyLow = std::max(1 - a, below ? cy - clipY1 + 1 : clipY0 - cy + 1);
+    const int dyHigh = std::min(0, below ? cy - clipY0 : clipY1 - cy);
+    for (int dy = dyLow; dy <= dyHigh; ++dy) {
+      const int py = below ? cy - dy : cy - 1 + dy;
+      auto* row = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(py + top) * fb->bytesPerLine);
+      const int64_t rowTerm = int64_t{dy} * dy * bb;
+      // Inside a row runs from the centre out to the edge: the first pixel out ends it.
+      for (int dx = dxHigh; dx >= dxLow; --dx) {
+        if ((int64_t{dx} * dx - bb) * aa + rowTerm >= 1) break;
+        blend(row, right ? cx - dx : cx - 1 + dx);
+      }
     }
-  }
+  };
+  if (quarters & kTopLeft) quarter(false, false);
+  if (quarters & kTopRight) quarter(true, false);
+  if (quarters & kBottomLeft) quarter(false, true);
+  if (quarters & kBottomRight) quarter(true, true);
 }
 
 void CKsGraphics::PutPixel(int x, int y) {

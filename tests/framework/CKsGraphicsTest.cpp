@@ -212,6 +212,37 @@ TEST_F(GraphicsTest, EllipseKeepsToTheClipRectangle) {
   EXPECT_FALSE(LitOutside(25, 30, 10, 8));
 }
 
+// Boxes as large as a ".gui" item can make them: only what the clip shows is drawn.
+TEST_F(GraphicsTest, HugeEllipseOffTheScreenDrawsNothing) {
+  graphics->FillEllipseBlend(-30000, -20000, 29818, 17457, kWhite, CKsGraphics::kWhole);
+  graphics->FillEllipseBlend(320, 0, 29818, 17457, kWhite, CKsGraphics::kWhole);
+  graphics->FillEllipseBlend(0, 240, 32767, 32767, kWhite, CKsGraphics::kWhole);
+  // The screen lies in a corner of the box, outside the ellipse.
+  graphics->FillEllipseBlend(-32000, -32000, 32767, 32767, kWhite, CKsGraphics::kWhole);
+  EXPECT_FALSE(LitOutside(0, 0, 0, 0));
+}
+
+TEST_F(GraphicsTest, HugeEllipseOverTheClipFillsExactlyTheClip) {
+  // A native colour blends at 255, which leaves the channels one step short of the source.
+  const uint16_t almostWhite = (30 << 11) | (62 << 5) | 30;
+  const uint16_t almostRed = 30 << 11;
+  graphics->FillEllipseBlend(-16000, -16000, 32767, 32767, kWhite, CKsGraphics::kWhole);
+  EXPECT_EQ(Snapshot(), std::vector<uint16_t>(320 * 240, almostWhite));
+
+  Fill(kBackground);
+  Block().clipX = 20;
+  Block().clipY = 30;
+  Block().clipWidth = 100;
+  Block().clipHeight = 50;
+  graphics->FillEllipseBlend(-16000, -16000, 32767, 32767, kRed, CKsGraphics::kWhole);
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const bool inside = x >= 20 && x < 120 && y >= 30 && y < 80;
+      ASSERT_EQ(Pixel(x, y), inside ? almostRed : kBackground) << x << "," << y;
+    }
+  }
+}
+
 struct BlendCase {
   const char* name;
   uint32_t colour;
