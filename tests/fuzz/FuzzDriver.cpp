@@ -133,8 +133,14 @@ void Run(const std::vector<uint8_t>& input, long maxInputMs, const char* what, l
 int main(int argc, char** argv) {
   const std::string target = fs::path(argv[0]).filename().string();
   g_failedPath = target + "-failed-input";
-  for (int s : {SIGILL, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGTRAP}) std::signal(s, OnFatalSignal);
-  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(SaveCurrent);
+  // Traps of broken promises and aborts; faults are left to the sanitizers' own report when
+  // they are linked in, which then calls back.
+  for (int s : {SIGILL, SIGABRT, SIGTRAP}) std::signal(s, OnFatalSignal);
+  if (__sanitizer_set_death_callback) {
+    __sanitizer_set_death_callback(SaveCurrent);
+  } else {
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE}) std::signal(s, OnFatalSignal);
+  }
 
   long runs = 1000;
   long maxInputMs = 0;
