@@ -201,6 +201,29 @@ void mTxGraphics::HorizontalSpan(int32_t x1, int32_t y, int32_t x2, int32_t y2) 
   std::fill(target_->Row(y) + x1, target_->Row(y) + x2 + 1, Pack565(context_->fillColor));
 }
 
+namespace {
+
+// The steps k in [1, count] at which start + direction x k lies in [0, limit): only those can
+// plot, so a line far off the surface costs no more than the surface is wide or high. Empty
+// when lo > hi.
+struct StepRange {
+  int64_t lo, hi;
+};
+
+StepRange OnSurface(int64_t start, int64_t direction, int64_t count, int64_t limit) {
+  StepRange r{1, count};
+  if (direction > 0) {
+    r.lo = std::max(r.lo, -start);
+    r.hi = std::min(r.hi, limit - 1 - start);
+  } else {
+    r.lo = std::max(r.lo, start - (limit - 1));
+    r.hi = std::min(r.hi, start);
+  }
+  return r;
+}
+
+}  // namespace
+
 bool mTxGraphics::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (!Ready()) return false;
   if (y2 < y1) {
@@ -211,32 +234,29 @@ bool mTxGraphics::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int32_t sx = x2 >= x1 ? 1 : -1;
   const int64_t dx = std::llabs(static_cast<int64_t>(x2) - x1);
   const int64_t dy = static_cast<int64_t>(y2) - y1;
-  int32_t x = x1;
-  int32_t y = y1;
+  const int64_t width = target_->Width();
+  const int64_t height = target_->Height();
+  auto plot = [this](int64_t x, int64_t y) { Plot(static_cast<int32_t>(x), static_cast<int32_t>(y)); };
   if (dy == 0) {
-    for (int64_t i = 0; i < dx; ++i) Plot(x += sx, y);
+    const StepRange r = OnSurface(x1, sx, dx, width);
+    for (int64_t k = r.lo; k <= r.hi; ++k) plot(x1 + sx * k, y1);
   } else if (dx == 0) {
-    for (int64_t i = 0; i < dy; ++i) Plot(x, ++y);
+    const StepRange r = OnSurface(y1, 1, dy, height);
+    for (int64_t k = r.lo; k <= r.hi; ++k) plot(x1, y1 + k);
   } else if (dx == dy) {
-    for (int64_t i = 0; i < dy; ++i) Plot(x += sx, ++y);
+    const StepRange r = OnSurface(y1, 1, dy, height);
+    for (int64_t k = r.lo; k <= r.hi; ++k) plot(x1 + sx * k, y1 + k);
   } else {
-    // A 16-bit fraction per step; the minor coordinate moves when the accumulator wraps.
+    // A 16-bit fraction per step: after k steps the minor coordinate has moved (k x adj) >> 16,
+    // as often as the accumulator has wrapped. A fraction below 1/65536 never wraps.
     const bool steep = dy > dx;
-    const auto adj = static_cast<uint16_t>(((steep ? dx : dy) << 16) / (steep ? dy : dx));
-    uint16_t accumulator = 0;
+    const int64_t adj = static_cast<uint16_t>(((steep ? dx : dy) << 16) / (steep ? dy : dx));
     const int64_t steps = (steep ? dy : dx) - 1;
-    for (int64_t i = 0; i < steps; ++i) {
-      const uint16_t old = accumulator;
-      accumulator = static_cast<uint16_t>(accumulator + adj);
-      const bool wrapped = accumulator <= old;
-      if (steep) {
-        if (wrapped) x += sx;
-        ++y;
-      } else {
-        if (wrapped) ++y;
-        x += sx;
-      }
-      Plot(x, y);
+    const StepRange r = steep ? OnSurface(y1, 1, steps, height) : OnSurface(x1, sx, steps, width);
+    for (int64_t k = r.lo; k <= r.hi; ++k) {
+      const int64_t minor = (k * adj) >> 16;
+      if (steep) plot(x1 + sx * minor, y1 + k);
+      else plot(x1 + sx * k, y1 + minor);
     }
     Plot(x2, y2);
   }

@@ -94,6 +94,73 @@ INSTANTIATE_TEST_SUITE_P(
                                {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}}}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// The line as a walk of every step with a 16-bit fraction, each pixel plotted when it falls on
+// the surface: what the renderer must still draw while it skips the steps off the surface.
+Points WalkedLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int width, int height) {
+  Points lit;
+  auto plot = [&](int64_t x, int64_t y) {
+    if (x >= 0 && y >= 0 && x < width && y < height) lit.insert({static_cast<int>(x), static_cast<int>(y)});
+  };
+  if (y2 < y1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  plot(x1, y1);
+  const int64_t sx = x2 >= x1 ? 1 : -1;
+  const int64_t dx = std::llabs(x2 - x1);
+  const int64_t dy = y2 - y1;
+  int64_t x = x1;
+  int64_t y = y1;
+  if (dy == 0 || dx == 0 || dx == dy) {
+    for (int64_t i = 0; i < std::max(dx, dy); ++i) plot(x += dx ? sx : 0, y += dy ? 1 : 0);
+    return lit;
+  }
+  const bool steep = dy > dx;
+  const auto adj = static_cast<uint16_t>(((steep ? dx : dy) << 16) / (steep ? dy : dx));
+  uint16_t accumulator = 0;
+  for (int64_t i = 0; i < (steep ? dy : dx) - 1; ++i) {
+    const uint16_t old = accumulator;
+    accumulator = static_cast<uint16_t>(accumulator + adj);
+    const bool wrapped = accumulator <= old;
+    if (steep) {
+      x += wrapped ? sx : 0;
+      ++y;
+    } else {
+      y += wrapped ? 1 : 0;
+      x += sx;
+    }
+    plot(x, y);
+  }
+  plot(x2, y2);
+  return lit;
+}
+
+TEST_F(RendererTest, LinesOffTheSurfaceDrawTheSamePixelsAsTheWholeWalk) {
+  constexpr int kW = 16;
+  constexpr int kH = 12;
+  struct Line {
+    int32_t x1, y1, x2, y2;
+  };
+  std::vector<Line> lines = {
+      {-32768, 5, 32767, 6},      {32767, -32768, -32768, 32767}, {32767, 3, -32768, 4},  {5, -32768, 6, 32767},
+      {-32768, -32768, 32767, 32767}, {-100, 50, 100, -50},    {40, -7, -30, 20},       {-5, -5, 20, 15},
+      {15, 11, 15, -40000},       {-40000, 0, 40000, 0},          {0, -3, 50, 9},          {-3, 0, 9, 50},
+  };
+  // Every direction and slope, ends on and off the surface.
+  uint32_t seed = 12345;
+  auto next = [&seed](int span) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(span)) - span / 3;
+  };
+  for (int i = 0; i < 400; ++i) lines.push_back({next(60), next(50), next(60), next(50)});
+  for (const Line& l : lines) {
+    SCOPED_TRACE(::testing::Message() << l.x1 << "," << l.y1 << " - " << l.x2 << "," << l.y2);
+    Canvas(kW, kH);
+    ASSERT_TRUE(graphics_->DrawLine(l.x1, l.y1, l.x2, l.y2));
+    EXPECT_EQ(Lit(), WalkedLine(l.x1, l.y1, l.x2, l.y2, kW, kH));
+  }
+}
+
 TEST_F(RendererTest, RectangleOutlineHasBothCorners) {
   Canvas(6, 5);
   ASSERT_TRUE(graphics_->DrawRect(1, 1, 4, 3));
