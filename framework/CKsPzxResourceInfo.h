@@ -8,6 +8,7 @@ class CKsPzxResourceInfo {
  public:
   static constexpr uint8_t kHoldMark = 0x01;  // nothing in the system sets it
   static constexpr uint8_t kKeep = 0x02;      // the keep flag of the loading request
+  static constexpr uint8_t kMapMark = 0x04;   // used by the current map; does not hold it
 
   CKsPzxResourceInfo() = default;
   virtual ~CKsPzxResourceInfo();

@@ -1,0 +1,25 @@
+#pragma once
+// The quest manager: the state of every quest and the objective events the world reports. Only
+// what the map asks so far.
+#include "CKsSingleton.h"
+
+#include <cstdint>
+
+class CDvQuestMgr : public CKsSingleton<CDvQuestMgr> {
+ public:
+  static constexpr int32_t kQuestCount = 128;
+  static constexpr int8_t kNotStarted = -1;  // 0xFF
+
+  CDvQuestMgr();
+  ~CDvQuestMgr() override = default;
+
+  // The state of quest id (signed: -1 not started, 1 active, 2 objectives met, 3 complete);
+  // -1 outside 0-127.
+  int8_t GetQuestState(int32_t id) const;
+  // Whether the quest can be started now.
+  bool CanStartQuest(int32_t id) const;
+  // The quest whose objective counted, or 0.
+  int32_t OnObjectiveEvent(int32_t kind, int32_t target);
+
+  uint8_t states[kQuestCount];
+};
