@@ -1,6 +1,8 @@
 #include "DvGameUtil.h"
 
 #include "CDvStrMgr.h"
+#include "CDvXlsMgr.h"
+#include "CKsDataTable.h"
 #include "CKsGraphics.h"
 #include "CKsSound.h"
 #include "CKsStringTable.h"
@@ -32,6 +34,12 @@ int32_t PercentRatio(int32_t a, int32_t b) {
 }
 
 int32_t RandomRange(int32_t a, int32_t b) { return a + Random(b - a + 1); }
+
+int32_t Balance(int n) {
+  CDvXlsMgr* mgr = CDvXlsMgr::Instance();
+  CKsDataTable* table = mgr ? mgr->Get(XlsBalance) : nullptr;
+  return table ? table->GetInt(0, n) : 0;
+}
 
 int32_t DvAbs(int32_t v) { return v < 0 ? -v : v; }
 

@@ -16,6 +16,9 @@ int32_t PercentOf(int32_t a, int32_t b, bool keepSign);
 int32_t PercentRatio(int32_t a, int32_t b);
 // a to b inclusive.
 int32_t RandomRange(int32_t a, int32_t b);
+// Tuning value n of combat, drops, gold and the fairy: column 0 of row n of the balance table;
+// 0 without the table or the row.
+int32_t Balance(int n);
 
 int32_t DvAbs(int32_t v);
 // max(|x1 - x2|, |y1 - y2|).
