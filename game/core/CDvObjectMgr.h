@@ -15,18 +15,19 @@ class CDvObjectMgr : public CKsSingleton<CDvObjectMgr> {
   ~CDvObjectMgr() override = default;
 
   // A map object of the record in the draw layer; none yet.
-  CDvObject* CreateMapObject(int32_t layer, const DvMapObjectRecord& record);
+  virtual CDvObject* CreateMapObject(int32_t layer, const DvMapObjectRecord& record);
   // An NPC, monster or boss of the record in layer 1; none yet.
-  CDvObject* CreateNpcFromRecord(const DvMapNpcRecord& record);
+  virtual CDvObject* CreateNpcFromRecord(const DvMapNpcRecord& record);
   // Clears the per-frame tile occupancy grid of the screen.
-  void ClearGrid() {}
+  virtual void ClearGrid() {}
 
   // Non-zero: the next update moves the hero to the new map.
   uint32_t MapChangePending() const { return mapChangePending_; }
   void SetMapChangePending(uint32_t pending) { mapChangePending_ = pending; }
 
-  // The hero; none until the player is made.
+  // The hero; none until the player is made (SetPlayer stands in for its creation).
   CDvObject* GetPlayer() const { return player_; }
+  void SetPlayer(CDvObject* player) { player_ = player; }
 
  private:
   uint32_t mapChangePending_ = 0;

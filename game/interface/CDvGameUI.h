@@ -12,9 +12,9 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   CDvGameUI() = default;
   ~CDvGameUI() override = default;
 
-  void CloseMenu();
+  virtual void CloseMenu();
   // The notice line: the text (copied, cut below 128 bytes), its colour and frames.
-  void SetNotice(const char* text, uint32_t colour, int32_t duration);
+  virtual void SetNotice(const char* text, uint32_t colour, int32_t duration);
 
   const char* Notice() const { return notice_; }
   uint32_t NoticeColour() const { return noticeColour_; }

@@ -17,9 +17,9 @@ class CDvQuestMgr : public CKsSingleton<CDvQuestMgr> {
   // -1 outside 0-127.
   int8_t GetQuestState(int32_t id) const;
   // Whether the quest can be started now.
-  bool CanStartQuest(int32_t id) const;
+  virtual bool CanStartQuest(int32_t id) const;
   // The quest whose objective counted, or 0.
-  int32_t OnObjectiveEvent(int32_t kind, int32_t target);
+  virtual int32_t OnObjectiveEvent(int32_t kind, int32_t target);
 
   uint8_t states[kQuestCount];
 };

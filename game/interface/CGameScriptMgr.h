@@ -1,6 +1,6 @@
 #pragma once
 // The game-script interpreter: starts ".mls" scripts for the world. Only the starts the world
-// asks for so far; they start nothing yet.
+// asks for so far; they start nothing yet (virtual: the world's tests watch what is asked).
 #include "CKsSingleton.h"
 
 #include <cstdint>
@@ -11,9 +11,9 @@ class CGameScriptMgr : public CKsSingleton<CGameScriptMgr> {
   ~CGameScriptMgr() override = default;
 
   // "script/com/%03d.mls".
-  bool StartCommonScript(int32_t number);
+  virtual bool StartCommonScript(int32_t number);
   // "script/map/%03d_%03d.mls".
-  bool StartMapScript(int32_t map, int32_t event);
+  virtual bool StartMapScript(int32_t map, int32_t event);
   // The quest's script of the kind (0-4): 0 not started, 1 started or a popup shown.
-  uint32_t StartQuestScript(int32_t quest, int32_t kind);
+  virtual uint32_t StartQuestScript(int32_t quest, int32_t kind);
 };
