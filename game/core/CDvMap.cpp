@@ -276,7 +276,8 @@ void CDvMap::LoadTileset() {
   if (tileset_) return;
   char name[32];
   WipiFormat(name, sizeof name, "map/%03d.pzx", static_cast<int>(tilesetNumber_));
-  tileset_ = LoadTbxPzx(name, true, false);
+  // A missing tileset leaves the tiles undrawn; the loader would assert.
+  if (KsResourceExists(name, nullptr)) tileset_ = LoadTbxPzx(name, true, false);
   if (tileset_) loadedTileset_ = tilesetNumber_;
 }
 
@@ -284,7 +285,7 @@ bool CDvMap::LoadSpecialTileset() {
   if (!specialTileset_) {
     char name[32];
     WipiFormat(name, sizeof name, "map/%03d.pzx", static_cast<int>(kSpecialTileset));
-    specialTileset_ = LoadTbxPzx(name, true, false);
+    if (KsResourceExists(name, nullptr)) specialTileset_ = LoadTbxPzx(name, true, false);
   }
   return specialTileset_ != nullptr;
 }

@@ -433,6 +433,7 @@ TEST_F(MapTest, AreaClosedBytesByIndexAreChecked) {
   EXPECT_TRUE(map->SetAreaClosed(1, false));
   EXPECT_EQ(map->AreaClosed(1), 0);
   EXPECT_EQ(map->AreaClosed(2), -1);
+  expectShutdown = true;
   EXPECT_FALSE(map->SetAreaClosed(2, true));
   EXPECT_TRUE(Logged());
 }

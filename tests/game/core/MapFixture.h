@@ -16,6 +16,8 @@
 #include "CKsSound.h"
 #include "CKsUIMgr.h"
 #include "CletEntry.h"
+#include "DvMapNpcRecord.h"
+#include "DvMapObjectRecord.h"
 #include "KsAssert.h"
 #include "KxlWriter.h"
 #include "MapWriter.h"
@@ -107,6 +109,7 @@ class MapTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
+    AddResources();
     FillHostArgs();
     ASSERT_EQ(startClet(6, args), 1);
     std::filesystem::create_directories(DataDir() / "data");
@@ -127,6 +130,8 @@ class MapTest : public PlatformTest {
     map = std::make_unique<CDvMap>();
   }
   void TearDown() override {
+    // Nothing the map reads may shut the platform down; only a broken call does.
+    if (!expectShutdown) EXPECT_FALSE(Down());
     map.reset();
     state.reset();
     hud.reset();
@@ -144,6 +149,9 @@ class MapTest : public PlatformTest {
     if (GetApp()) destroyClet();
     PlatformTest::TearDown();
   }
+
+  // Files of the resource library, added before the platform starts.
+  virtual void AddResources() {}
 
   // Rows 0 to the last given; missing rows are zero.
   void WriteMapTable(const std::vector<std::pair<int, MapRow>>& rows) {
@@ -177,6 +185,7 @@ class MapTest : public PlatformTest {
   void ClearLog() { std::filesystem::remove(DataDir() / kKsAssertLogName); }
   bool Down() const { return Platform().down; }
 
+  bool expectShutdown = false;
   std::unique_ptr<CKsSound> sound;
   std::unique_ptr<CDvXlsMgr> xls;
   std::unique_ptr<CDvTimeMgr> time;
