@@ -272,7 +272,7 @@ int CDvObject::ClampStepToTile(int dir, int step) {
   return step + sign * (anchor - c);
 }
 
-bool CDvObject::SetDirectionAction(int dir) { return SetAction(action, dir, !(playState && !IsAnimLooping())); }
+bool CDvObject::SetDirectionAction(int dir) { return SetAction(action, dir, IsAnimLooping()); }
 
 int CDvObject::TileToScreenX(int tile) const {
   if (tile == -1) tile = tileX;

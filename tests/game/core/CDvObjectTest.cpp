@@ -4,6 +4,7 @@
 #include "CDvGameState.h"
 #include "CDvGraphics.h"
 #include "CDvMap.h"
+#include "CKsGraphics.h"
 #include "CKsPzxResource.h"
 #include "CTxPZAMgr.h"
 #include "CTxPZxAni.h"
@@ -140,6 +141,23 @@ TEST(SetActionTest, FightersKeepFourFacingsOthersOneAnimationPerAction) {
   ASSERT_TRUE(effect.SetAction(5, 2));
   EXPECT_EQ(effect.aniIndex, 5);
   EXPECT_EQ(effect.GetAniIndex(3, 1), 3);
+}
+
+TEST(SetActionTest, TurningReissuesTheActionWithItsLooping) {
+  SpriteSet set(8);
+  TestObject o;
+  o.resource = &set.resource;
+  ASSERT_TRUE(o.SetAction(1, 2, false));
+  ASSERT_TRUE(o.SetDirectionAction(3));
+  EXPECT_EQ(o.aniIndex, 7);
+  EXPECT_EQ(o.action, 1);
+  EXPECT_FALSE(o.IsAnimLooping());
+  ASSERT_TRUE(o.SetAction(0, 3, true));
+  ASSERT_TRUE(o.SetDirectionAction(0));
+  EXPECT_EQ(o.aniIndex, 0);
+  EXPECT_TRUE(o.IsAnimLooping());
+  // Facing the same way changes nothing.
+  EXPECT_FALSE(o.SetDirectionAction(0));
 }
 
 TEST(SetActionTest, ObjectsSharingAnAnimationKeepTheirOwnPlayState) {
@@ -425,6 +443,37 @@ TEST_F(ObjectWorldTest, DrawsOnTheScreenOnlyWhenVisibleAndOnIt) {
   EXPECT_FALSE(o.IsDrawable());
   o.Draw();
   EXPECT_EQ(o.draws.size(), 1u);
+}
+
+TEST_F(ObjectWorldTest, DrawingShakesWithTheMapButUpdatingDoesNot) {
+  TestObject o;
+  o.SetPixelPos(40, 50, true, false);
+  map->SetShake(3);
+  ASSERT_NE(map->GetShakeOffsetY(), 0);
+  o.Update();
+  EXPECT_EQ(o.screenY, 50);
+  o.Draw();
+  ASSERT_EQ(o.draws.size(), 1u);
+  EXPECT_EQ(o.draws[0], std::make_pair(40 + map->GetShakeOffsetX(), 50 + map->GetShakeOffsetY()));
+}
+
+TEST_F(ObjectWorldTest, ALightGrowsTheTestWhileTheLightMapIsOn) {
+  TestObject lamp;
+  lamp.lightLevel = 1;
+  // Past the right edge by less than a light spot.
+  lamp.SetPixelPos(CKsGraphics::Instance()->ScreenWidth() + 40, 50, false, false);
+  EXPECT_FALSE(lamp.IsDrawable());
+  graphics->SetAmbientLight(1);
+  EXPECT_TRUE(lamp.IsDrawable());
+  lamp.lightLevel = 0;
+  EXPECT_FALSE(lamp.IsDrawable());
+  // Quality 0 darkens without the light map above level 1.
+  lamp.lightLevel = 1;
+  graphics->SetQuality(0);
+  graphics->SetAmbientLight(20);
+  EXPECT_FALSE(lamp.IsDrawable());
+  graphics->SetQuality(1);
+  EXPECT_TRUE(lamp.IsDrawable());
 }
 
 TEST_F(ObjectWorldTest, HeroAndMonsterMarksAreSeparateBits) {
