@@ -4,6 +4,7 @@
 #include "CDvGameUI.h"
 #include "CDvGraphics.h"
 #include "CDvLayer.h"
+#include "CDvObject.h"
 #include "CDvObjectMgr.h"
 #include "CDvQuestMgr.h"
 #include "CDvResourceMgr.h"
@@ -457,11 +458,20 @@ void CDvMap::StartTransition() {
   }
   const int32_t destination = nextMap != 0 ? nextMap : currentMap;
   const int32_t kind = GetMapType(destination);
-  // TODO(hero): with the hero's object, leaving a map below 100 for kind 3 or 4 also stores the
-  // tile behind the hero as the return point.
+  CDvObjectMgr* objects = CDvObjectMgr::Instance();
+  // The arrival point always takes the pending one; a stale revive point would be kept
+  // otherwise. Into a dungeon the tile behind the hero is remembered to come back to.
   arrivalX = nextX;
   arrivalY = nextY;
-  if (CDvObjectMgr* objects = CDvObjectMgr::Instance()) objects->SetMapChangePending(1);
+  const CDvObject* hero = objects ? objects->GetPlayer() : nullptr;
+  if (hero && !IsHighNumberedMap(currentMap) && (kind == kDvMapBossDungeon || kind == kDvMapSpecial)) {
+    const int back = CDvObject::OppositeDirection(hero->direction);
+    if (CDvObject::IsDirection(back)) {
+      returnX = static_cast<uint8_t>(hero->tileX + CDvObject::kStepX[back]);
+      returnY = static_cast<uint8_t>(hero->tileY + CDvObject::kStepY[back]);
+    }
+  }
+  if (objects) objects->SetMapChangePending(1);
   if (CKsSound* sound = CKsSound::Instance()) sound->StopBgm();
   if (kind == kDvMapSpecial || IsHighNumberedMap(currentMap)) PlaySound(kSoundSpecial);
   if (CDvScreenEffMgr* effects = CDvScreenEffMgr::Instance()) {

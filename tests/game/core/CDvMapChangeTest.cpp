@@ -1,6 +1,7 @@
 // What the map decides when the hero steps into an area, when the map changes and when the
 // hero travels: the pending move, the return and arrival points, the scripts it asks for, the
 // fade, the world held for the boss question, the flags and the tilesets kept.
+#include "CDvObject.h"
 #include "CKsUIPopupUI.h"
 #include "CTxPZDMgr.h"
 #include "CTxPZxMgr.h"
@@ -140,6 +141,44 @@ TEST_F(AreaEntryTest, ABossDungeonSavesHoldsTheWorldAndAsks) {
     EXPECT_TRUE(state->IsSaveAllowed());
     ui->DeleteAllPopups();
   }
+}
+
+class Hero : public CDvObject {
+ public:
+  void DrawAt(int, int) override {}
+};
+
+TEST_F(AreaEntryTest, IntoADungeonTheTileBehindTheHeroIsTheReturnPoint) {
+  Hero hero;
+  hero.id.type = DvObjHero;
+  hero.tileX = 10;
+  hero.tileY = 7;
+  hero.direction = 0;
+  objects->SetPlayer(&hero);
+  struct Case {
+    const char* name;
+    int area;
+    bool stores;
+  };
+  // Areas 3 (boss dungeon, answered YES) and 6 (map 100) store it; a cave (kind 2) does not.
+  for (const Case c : {Case{"boss", 3, true}, Case{"special", 6, true}, Case{"cave", 5, false}}) {
+    SCOPED_TRACE(c.name);
+    map->returnX = 1;
+    map->returnY = 2;
+    map->EnterArea(2 * c.area, 0);
+    if (CKsUIPopupUI* popup = ui->GetTopPopup()) popup->callback(popup->context, CKsUIPopupUI::kButtonChosen);
+    ui->DeleteAllPopups();
+    EXPECT_EQ(map->returnX, c.stores ? 10 : 1);
+    EXPECT_EQ(map->returnY, c.stores ? 8 : 2);
+    EXPECT_EQ(map->arrivalX, 20 + c.area);
+    EXPECT_EQ(map->arrivalY, 30 + c.area);
+  }
+  // Leaving a map from 100 keeps the return point.
+  map->currentMap = 100;
+  map->returnX = 1;
+  EXPECT_TRUE(Enter(6));
+  EXPECT_EQ(map->returnX, 1);
+  objects->SetPlayer(nullptr);
 }
 
 TEST_F(AreaEntryTest, Map93TurnsTheAutosaveOff) {
