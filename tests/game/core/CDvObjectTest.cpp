@@ -72,6 +72,31 @@ void Play(CDvObject& o, int ticks) {
   for (int i = 0; i < ticks; ++i) o.BoundAnimation()->Update();
 }
 
+TEST(ObjectIdTest, TypeLayerAndUidShareOneWord) {
+  const DvObjectId id{DvObjBoss, 2, 0x1234};
+  EXPECT_EQ(id.Word(), 0x12340203u);
+  EXPECT_EQ(DvObjectId::FromWord(0xFFFF0108u), (DvObjectId{DvObjAfterImage, 1, DvObjectId::kAssignUid}));
+  EXPECT_EQ(DvObjectId::FromWord(id.Word()), id);
+}
+
+TEST(ObjectStartTest, ANewObjectWaitsForItsUidAndHasNothingBound) {
+  const TestObject o(DvObjHero, 12);
+  EXPECT_EQ(o.id.uid, DvObjectId::kAssignUid);
+  EXPECT_EQ(o.id.layer, 0);
+  EXPECT_EQ(o.tableRow, 12);
+  EXPECT_EQ(o.spriteId, -1);
+  EXPECT_EQ(o.aniIndex, -1);
+  EXPECT_EQ(o.life, -1);
+  EXPECT_EQ(o.action, -1);
+  EXPECT_EQ(o.direction, -1);
+  EXPECT_EQ(o.moveDirection, CDvObject::kNoMoveDirection);
+  EXPECT_TRUE(o.IsActive());
+  EXPECT_EQ(o.visible, 1);
+  ASSERT_NE(o.playState, nullptr);
+  EXPECT_EQ(o.BoundAnimation(), nullptr);
+  EXPECT_FALSE(TestObject(DvObjNPC, -1).IsActive());
+}
+
 // What a repeated SetAction does after the animation ran for some ticks.
 struct RestartCase {
   const char* name;
