@@ -104,8 +104,8 @@ int CDvObject::GetAniIndex(int act, int dir) {
 
 bool CDvObject::SetAction(int act, int dir, bool loop, bool force) {
   if (dir == -1) dir = direction;
-  if (!Check(act >= 0, kKsWrongParameter)) return false;
-  if (!Check(IsDirection(dir), kKsWrongParameter)) return false;
+  if (!Check(act >= 0, kKsWrongResult)) return false;
+  if (!Check(IsDirection(dir), kKsOutOfArrayIndex)) return false;
   if (!force && act == action && dir == direction && !(IsAnimFinished() && IsAnimStopped())) return false;
   prevDirection = direction;
   prevAction = action;
@@ -140,7 +140,7 @@ void CDvObject::Stand(int, bool, bool mark, int x, int y) { MarkTile(mark, x, y)
 
 void CDvObject::Move(int dir, int second, int step, int, bool) {
   const int way = second == -1 ? dir : second;
-  if (!Check(IsDirection(way), kKsWrongParameter)) return;
+  if (!Check(IsDirection(way), kKsOutOfArrayIndex)) return;
   int sx = step, sy = step;
   if (step < 1) {
     sx = stepX;
@@ -262,7 +262,7 @@ bool CDvObject::IsAtTileCenter(int x, int y) {
 }
 
 int CDvObject::ClampStepToTile(int dir, int step) {
-  if (!Check(IsDirection(dir), kKsWrongParameter)) return 0;
+  if (!Check(IsDirection(dir), kKsOutOfArrayIndex)) return 0;
   const int sign = kStepX[dir] + kStepY[dir];
   const bool horizontal = kStepX[dir] != 0;
   const int c = (horizontal ? pixelX : pixelY) + sign * step;
