@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "LayoutSource.h"
+#include "MapSource.h"
 #include "PixelFont.h"
 #include "SourceText.h"
 #include "SpriteSource.h"
@@ -115,6 +116,8 @@ std::vector<std::string> SamplePack::Build(const fs::path& sourceDir, const fs::
           std::snprintf(name, sizeof name, "%03d.wav", number);
           out.Put(target + "/" + name, wave);
         }
+      } else if (op == "map") {
+        out.Put(target, MapSource::Read(source).Build());
       } else if (op == "copy") {
         out.Put(target, Bytes(ReadWholeFile(source)));
       } else {

@@ -5,6 +5,7 @@
 //   font <data path> <font source>        a ".ft2" font (PixelFont)
 //   sprites <data path> <sprite source>   a ".pzx" sprite set (SpriteSource)
 //   layout <data path> <layout source>    a ".gui" layout (LayoutSource)
+//   map <data path> <map source>          a ".map" file (MapSource)
 //   sheet <data path> <table source>      a spreadsheet table in ".zt1" (TableSource)
 //   texts <data path> <table source>      a text table in ".zt1" (TableSource)
 //   particles <folder> <table source>     one ".ptc" file per row
