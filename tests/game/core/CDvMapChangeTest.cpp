@@ -287,7 +287,12 @@ TEST_F(ChangeMapTest, AMissingNextMapFails) {
 }
 
 TEST_F(ChangeMapTest, APortalBetweenTwoMaps) {
-  EXPECT_TRUE(map->EnterArea(4, 4));
+  Hero hero;
+  hero.tileX = 4;
+  hero.tileY = 4;
+  hero.direction = 1;
+  objects->SetPlayer(&hero);
+  EXPECT_TRUE(map->EnterArea(hero.tileX, hero.tileY));
   EXPECT_TRUE(objects->MapChangePending());
   ASSERT_TRUE(map->ChangeMap());
   EXPECT_EQ(map->currentMap, 2);
@@ -296,6 +301,24 @@ TEST_F(ChangeMapTest, APortalBetweenTwoMaps) {
   EXPECT_EQ(map->arrivalX, 6);
   EXPECT_EQ(map->arrivalY, 7);
   EXPECT_EQ(map->nextFacing, 1);
+  objects->SetPlayer(nullptr);
+}
+
+TEST_F(MapTest, LoadingCreatesTheRecordsOfLayers0To2InTheirDrawLayers) {
+  WriteMapTable({{1, MapRow{"One"}}});
+  MapWriter w(6, 6, 1, 4);
+  for (int l = 0; l < 4; ++l) {
+    drovane::tools::MapObject o{};
+    o.id = 10 + l;
+    w.AddObject(l, o);
+    drovane::tools::MapNpc n{};
+    n.sprite = 20 + l;
+    w.AddNpc(l, n);
+  }
+  WriteMap(1, w);
+  ASSERT_TRUE(map->LoadMap(1, false));
+  EXPECT_EQ(objects->objects, (std::vector<int32_t>{10, 1011, 2012}));
+  EXPECT_EQ(objects->npcs, (std::vector<int32_t>{20, 21, 22}));
 }
 
 TEST_F(MapTest, WarpsByTheKindOfMapAndTheSavedTown) {
