@@ -27,10 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wipi {
@@ -131,7 +134,9 @@ class MapTest : public PlatformTest {
   }
   void TearDown() override {
     // Nothing the map reads may shut the platform down; only a broken call does.
-    if (!expectShutdown) EXPECT_FALSE(Down());
+    if (!expectShutdown) {
+      EXPECT_FALSE(Down());
+    }
     map.reset();
     state.reset();
     hud.reset();
