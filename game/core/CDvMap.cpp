@@ -548,7 +548,8 @@ void CDvMap::PlayMapBgm() {
     sound->StopBgm();
     return;
   }
-  if (sound->CurrentTrack() != kTracks[kind]) sound->Play(kTracks[kind], -1, true);
+  // The sound manager leaves music alone that already plays the track.
+  sound->Play(kTracks[kind], -1, true);
 }
 
 void CDvMap::StartWarpScript() {

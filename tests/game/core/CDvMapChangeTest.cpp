@@ -425,3 +425,46 @@ TEST_F(TilesetTest, ASpecialMapBetweenKeepsTheSetTheNextMapMustReplace) {
 
 }  // namespace
 }  // namespace wipi
+
+namespace wipi {
+namespace {
+
+// With the sound manager silent (volume 0) the music it was asked for is remembered.
+TEST_F(ChangeMapTest, TheMusicPlaysOnlyWhenNoScriptStarted) {
+  sound->SetVolume(0);
+  ASSERT_TRUE(Go(2));
+  EXPECT_EQ(sound->RememberedTrack(), 100);
+  sound->StopBgm();
+  scripts->startMapEvent = 1;
+  ASSERT_TRUE(Go(1));
+  EXPECT_EQ(sound->RememberedTrack(), -1);
+}
+
+TEST_F(MapTest, MusicByKindAndWeather) {
+  WriteMapTable({{1, MapRow{"Field", 0}}, {2, MapRow{"Town", 1}}, {3, MapRow{"Cave", 2}}, {4, MapRow{"Boss", 3}},
+                 {5, MapRow{"Odd", 4}}});
+  sound->SetVolume(0);
+  struct Case {
+    int map;
+    int track;
+  };
+  for (const Case c : {Case{1, 100}, Case{2, 101}, Case{3, 102}, Case{4, 105}, Case{5, -1}, Case{100, -1}}) {
+    SCOPED_TRACE(c.map);
+    sound->Play(7, -1, true);
+    map->currentMap = static_cast<uint8_t>(c.map);
+    map->PlayMapBgm();
+    EXPECT_EQ(sound->RememberedTrack(), c.track);
+  }
+  map->currentMap = 1;
+  map->SetWeather(1);
+  map->PlayMapBgm();
+  EXPECT_EQ(sound->RememberedTrack(), 103);
+  // Nothing in the opening scene.
+  sound->StopBgm();
+  state->SetPrologue(true);
+  map->PlayMapBgm();
+  EXPECT_EQ(sound->RememberedTrack(), -1);
+}
+
+}  // namespace
+}  // namespace wipi
