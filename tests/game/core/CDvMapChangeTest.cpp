@@ -2,6 +2,8 @@
 // hero travels: the pending move, the return and arrival points, the scripts it asks for, the
 // fade, the world held for the boss question, the flags and the tilesets kept.
 #include "CDvObject.h"
+#include "CTcxFrame.h"
+#include "MCGraphics.h"
 #include "CKsUIPopupUI.h"
 #include "CTxPZDMgr.h"
 #include "CTxPZxMgr.h"
@@ -188,15 +190,26 @@ TEST_F(AreaEntryTest, Map93TurnsTheAutosaveOff) {
 }
 
 TEST_F(AreaEntryTest, SpecialMapsCrossFadeAndOthersFadeIn) {
+  // A screen to capture for the cross-fade.
+  TcxGraphics* g = GetAppGraphics();
+  ASSERT_NE(g, nullptr);
+  std::vector<uint16_t> pixels(16 * 8, 0x1234);
+  MC_GrpFrameBuffer fb{16, 8, 32, 16, pixels.data(), nullptr};
+  g->frameBuffer = &fb;
+  g->clipX = 0;
+  g->clipY = 0;
+  g->clipWidth = 16;
+  g->clipHeight = 8;
+  os->availableMemory = 64u << 20;
   EXPECT_TRUE(Enter(5));
   EXPECT_EQ(effects->Kind(), CDvScreenEffMgr::kFadeFromBlack);
   EXPECT_FALSE(SoundPlayed(36));
-  // The cross-fade needs a captured screen; without a frame buffer here it falls back to the
-  // fade in, so the sound of special maps tells the kind apart.
   EXPECT_TRUE(Enter(6));
+  EXPECT_EQ(effects->Kind(), CDvScreenEffMgr::kCrossFade);
   EXPECT_TRUE(SoundPlayed(36));
-  EXPECT_TRUE(effects->Kind() == CDvScreenEffMgr::kCrossFade || effects->Capture() == nullptr);
   EXPECT_EQ(map->nextMap, 100);
+  effects->FreeCapture();
+  g->frameBuffer = nullptr;
 }
 
 TEST_F(MapTest, SetNextMapRefusesNumbersTheFlagsCannotHold) {
