@@ -1,14 +1,17 @@
 // What the map decides when the hero steps into an area, when the map changes and when the
 // hero travels: the pending move, the return and arrival points, the scripts it asks for, the
-// fade, the world held for the boss question, the flags and the tilesets kept.
+// fade, the world held for the boss question, the flags, the music and the tilesets kept.
 #include "CDvObject.h"
-#include "CTcxFrame.h"
-#include "MCGraphics.h"
 #include "CKsUIPopupUI.h"
+#include "CTcxFrame.h"
 #include "CTxPZDMgr.h"
 #include "CTxPZxMgr.h"
+#include "CTxPZxZero.h"
+#include "CTxPalette16.h"
 #include "KsRandom.h"
+#include "MCGraphics.h"
 #include "MapFixture.h"
+#include "MplWriter.h"
 #include "SpriteSetWriter.h"
 #include "ZeroImageEncoder.h"
 
@@ -407,8 +410,29 @@ class TilesetTest : public MapTest {
       std::snprintf(name, sizeof name, "map/%03d.pzx", n);
       AddResource(name, std::string(bytes.begin(), bytes.end()));
     }
+    const std::vector<uint8_t> palettes = MakeMplPalettes({{0x1111}, {0x2222}});
+    AddResource("map/003.mpl", std::string(palettes.begin(), palettes.end()));
+  }
+
+  static uint16_t FirstColour(const CTxPZxMgr* set) {
+    return static_cast<const CTxPZxZero*>(set->images->cache[0])->palette->colours[0];
   }
 };
+
+TEST_F(TilesetTest, TheMapTablesPaletteIsAppliedWhenTheTilesetHasPalettes) {
+  MapRow seven{"Seven"};
+  seven.palette = 1;
+  MapRow five{"Five"};
+  five.palette = 1;
+  WriteMapTable({{5, five}, {7, seven}});
+  WriteMap(5, MapWriter(4, 4, 2));
+  WriteMap(7, MapWriter(4, 4, 3));
+  ASSERT_TRUE(map->LoadMap(7, false));
+  EXPECT_EQ(FirstColour(map->Tileset()), 0x2222);
+  // Tileset 2 has no palette file and keeps its own colours.
+  ASSERT_TRUE(map->LoadMap(5, false));
+  EXPECT_EQ(FirstColour(map->Tileset()), 0xFFFF);
+}
 
 TEST_F(TilesetTest, ASpecialMapBetweenKeepsTheSetTheNextMapMustReplace) {
   WriteMapTable({{5, MapRow{"Five"}}, {7, MapRow{"Seven"}}});
