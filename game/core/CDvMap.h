@@ -6,6 +6,7 @@
 #include "CKsSingleton.h"
 #include "CMapSaveData.h"
 #include "DvMapArea.h"
+#include "tagCLOUDINFO.h"
 
 #include <cstdint>
 
@@ -20,12 +21,6 @@ enum DvMapKind : int32_t {
   kDvMapDungeon = 2,
   kDvMapBossDungeon = 3,
   kDvMapSpecial = 4,
-};
-
-struct tagCLOUDINFO {
-  int16_t x;
-  int16_t y;
-  uint32_t picture;
 };
 
 class CDvMap : public CKsSingleton<CDvMap>, public CMapSaveData {
