@@ -300,7 +300,8 @@ void CDvMap::CreateLayerObjects(const CDvLayer* layer, int32_t drawLayer) {
 
 bool CDvMap::LoadMap(int32_t map, bool showProgress) {
   if (map != -1) {
-    if (!KsAssertData(kUnit, __LINE__, IsFlaggedMap(map), kKsWrongParameter)) return Fail();
+    // A number the flags cannot hold is refused before anything changes.
+    if (!KsAssertData(kUnit, __LINE__, IsFlaggedMap(map), kKsWrongParameter)) return false;
     currentMap = static_cast<uint8_t>(map);
   }
   if (CDvStrMgr* strings = CDvStrMgr::Instance()) strings->UnloadAll();

@@ -44,8 +44,8 @@ class CDvMap : public CKsSingleton<CDvMap>, public CMapSaveData {
 
   // --- loading ---
   // map -1 loads the current one (which any other number becomes). False, nothing kept and
-  // every tile reading 0x01, when the number is not a map (0-139) or the file is missing or
-  // refused.
+  // every tile reading 0x01, when the file is missing or refused; false, nothing changed, for a
+  // number outside 0-139.
   bool LoadMap(int32_t map, bool showProgress);
   // The whole "map/%03d.map" from the data folder, else the packed resources; null (size 0)
   // when neither has it.

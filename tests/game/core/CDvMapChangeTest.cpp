@@ -410,6 +410,8 @@ class TilesetTest : public MapTest {
       std::snprintf(name, sizeof name, "map/%03d.pzx", n);
       AddResource(name, std::string(bytes.begin(), bytes.end()));
     }
+    const std::vector<uint8_t> packedMap = MapWriter(3, 3, 2).Build();
+    AddResource("map/008.map", std::string(packedMap.begin(), packedMap.end()));
     const std::vector<uint8_t> palettes = MakeMplPalettes({{0x1111}, {0x2222}});
     AddResource("map/003.mpl", std::string(palettes.begin(), palettes.end()));
   }
@@ -418,6 +420,15 @@ class TilesetTest : public MapTest {
     return static_cast<const CTxPZxZero*>(set->images->cache[0])->palette->colours[0];
   }
 };
+
+// (The resource library of this fixture holds a map too.)
+TEST_F(TilesetTest, AMapFileOfTheDataFolderComesBeforeThePackedOne) {
+  ASSERT_TRUE(map->LoadMap(8, false));
+  EXPECT_EQ(map->Width(), 3);
+  WriteMap(8, MapWriter(4, 4, 2));
+  ASSERT_TRUE(map->LoadMap(8, false));
+  EXPECT_EQ(map->Width(), 4);
+}
 
 TEST_F(TilesetTest, TheMapTablesPaletteIsAppliedWhenTheTilesetHasPalettes) {
   MapRow seven{"Seven"};

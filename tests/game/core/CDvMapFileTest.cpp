@@ -234,14 +234,15 @@ TEST_F(MapTest, AMissingFileOrANumberOutsideTheFlagsIsRefusedWithoutShutdown) {
   EXPECT_EQ(map->currentMap, 2);
   EXPECT_TRUE(Logged());
   EXPECT_FALSE(Down());
-  for (int n : {140, 255, -2}) {
-    EXPECT_FALSE(map->LoadMap(n, false));
-    EXPECT_EQ(map->currentMap, 2);
-  }
-  // The data folder first, then the packed resources.
   WriteMap(2, MapWriter(5, 6, 1));
   EXPECT_TRUE(map->LoadMap(-1, false));
   EXPECT_EQ(map->Width(), 5);
+  // A number outside the flags changes nothing.
+  for (int n : {140, 255, -2}) {
+    EXPECT_FALSE(map->LoadMap(n, false));
+    EXPECT_EQ(map->currentMap, 2);
+    EXPECT_EQ(map->Width(), 5);
+  }
 }
 
 TEST(MapSaveData, NewRecordRoundTripAndFlagBounds) {
