@@ -22,6 +22,7 @@
 #include "CKsSound.h"
 #include "CKsUIMgr.h"
 #include "CKsUIPopupUI.h"
+#include "CTcxFrame.h"
 #include "CTxPZxMgr.h"
 #include "CTxReference.h"
 #include "DvGameUtil.h"
@@ -31,6 +32,7 @@
 #include "KsFile.h"
 #include "KsPzxLoaders.h"
 #include "KsRandom.h"
+#include "MCGraphics.h"
 #include "PlatformHooks.h"
 #include "TxApplyMplPalette.h"
 
@@ -311,7 +313,9 @@ bool CDvMap::LoadMap(int32_t map, bool showProgress) {
   if (show) {
     if (CKsGraphics* g = graphics->Graphics()) {
       g->FillRect(0, 0, g->ScreenWidth(), g->ScreenHeight(), 0);
-      g->Flush();
+      if (g->graphics && g->graphics->frameBuffer) {
+        MC_grpFlushLcd(0, g->graphics->frameBuffer, 0, g->TopOffset(), g->ScreenWidth(), g->ScreenHeight());
+      }
     }
     graphics->ShowLoadingTip();
   }
