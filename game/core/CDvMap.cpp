@@ -26,7 +26,6 @@
 #include "CTxPZxMgr.h"
 #include "CTxReference.h"
 #include "DvGameUtil.h"
-#include "DvMapBytes.h"
 #include "DvTileAttr.h"
 #include "KsAssert.h"
 #include "KsFile.h"
@@ -35,6 +34,7 @@
 #include "MCGraphics.h"
 #include "PlatformHooks.h"
 #include "TxApplyMplPalette.h"
+#include "TxBytes.h"
 
 #include <algorithm>
 #include <new>
@@ -178,10 +178,10 @@ uint8_t* CDvMap::ReadMapFile(int32_t map, int32_t* size) {
 
 bool CDvMap::CheckMapFile(const uint8_t* d, int64_t size) {
   if (!d || size < kHeaderBytes) return Refuse(__LINE__, kKsOutOfArrayIndex);
-  const uint32_t layers = DvReadLe32(d + 4);
-  const uint32_t w = DvReadLe32(d + 8);
-  const uint32_t h = DvReadLe32(d + 12);
-  const uint32_t areas = DvReadLe32(d + 20);
+  const uint32_t layers = TxLe32(d + 4);
+  const uint32_t w = TxLe32(d + 8);
+  const uint32_t h = TxLe32(d + 12);
+  const uint32_t areas = TxLe32(d + 20);
   if (layers < kLayersUsed) return Refuse(__LINE__, kKsWrongParameter);
   if (w < 1 || w > kMaxSide || h < 1 || h > kMaxSide) return Refuse(__LINE__, kKsWrongParameter);
   int64_t at = kHeaderBytes;
@@ -194,8 +194,8 @@ bool CDvMap::CheckMapFile(const uint8_t* d, int64_t size) {
   const int64_t tileBytes = 2 * int64_t{w} * h;
   for (uint32_t l = 0; l < layers; ++l) {
     if (size - at < 8) return Refuse(__LINE__, kKsOutOfArrayIndex);
-    const uint32_t m = DvReadLe32(d + at);
-    const uint32_t n = DvReadLe32(d + at + 4);
+    const uint32_t m = TxLe32(d + at);
+    const uint32_t n = TxLe32(d + at + 4);
     at += 8;
     const int64_t need = tileBytes + int64_t{m} * DvMapObjectRecord::kBytes + int64_t{n} * DvMapNpcRecord::kBytes;
     if (need > size - at) return Refuse(__LINE__, kKsOutOfArrayIndex);
@@ -239,12 +239,12 @@ bool CDvMap::ReadMap() {
 bool CDvMap::ParseMap(const uint8_t* data, int32_t size) {
   FreeMap();
   if (!CheckMapFile(data, size)) return Fail();
-  word0_ = static_cast<int32_t>(DvReadLe32(data));
-  const int32_t layers = static_cast<int32_t>(DvReadLe32(data + 4));
-  width_ = static_cast<int32_t>(DvReadLe32(data + 8));
-  height_ = static_cast<int32_t>(DvReadLe32(data + 12));
-  tilesetNumber_ = static_cast<int32_t>(DvReadLe32(data + 16));
-  const int32_t areas = static_cast<int32_t>(DvReadLe32(data + 20));
+  word0_ = static_cast<int32_t>(TxLe32(data));
+  const int32_t layers = static_cast<int32_t>(TxLe32(data + 4));
+  width_ = static_cast<int32_t>(TxLe32(data + 8));
+  height_ = static_cast<int32_t>(TxLe32(data + 12));
+  tilesetNumber_ = static_cast<int32_t>(TxLe32(data + 16));
+  const int32_t areas = static_cast<int32_t>(TxLe32(data + 20));
   cloudLimit_ = std::min(kMaxClouds, width_ * height_ / kCloudTilesEach + 2);
 
   LoadTileset();

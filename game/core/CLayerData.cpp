@@ -3,7 +3,7 @@
 #include "CDvResourceMgr.h"
 #include "CKsPzxResourceInfo.h"
 #include "CKsPzxResourceMgr.h"
-#include "DvMapBytes.h"
+#include "TxBytes.h"
 
 #include <new>
 
@@ -22,8 +22,8 @@ CLayerData::~CLayerData() { Free(); }
 int64_t CLayerData::Load(int32_t, int32_t count, const uint8_t* data, int64_t size, int64_t offset) {
   Free();
   if (!data || count < 0 || offset < 0 || size - offset < 8) return -1;
-  const uint32_t objects32 = DvReadLe32(data + offset);
-  const uint32_t npcs32 = DvReadLe32(data + offset + 4);
+  const uint32_t objects32 = TxLe32(data + offset);
+  const uint32_t npcs32 = TxLe32(data + offset + 4);
   const int64_t need = 8 + 2 * int64_t{count} + int64_t{DvMapObjectRecord::kBytes} * objects32 +
                        int64_t{DvMapNpcRecord::kBytes} * npcs32;
   if (need > size - offset) return -1;
@@ -38,7 +38,7 @@ int64_t CLayerData::Load(int32_t, int32_t count, const uint8_t* data, int64_t si
   tileCount = count;
   objectCount = static_cast<int32_t>(objects32);
   npcCount = static_cast<int32_t>(npcs32);
-  for (int32_t i = 0; i < count; ++i, p += 2) tiles[i] = DvReadLe16(p);
+  for (int32_t i = 0; i < count; ++i, p += 2) tiles[i] = TxLe16(p);
   for (int32_t i = 0; i < objectCount; ++i, p += DvMapObjectRecord::kBytes) {
     objects[i] = DvMapObjectRecord::Read(p);
     MarkUsed(DvResObj, objects[i].id);
