@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CDvCharacter;
 class CDvObject;
 struct DvMapNpcRecord;
 struct DvMapObjectRecord;
@@ -20,6 +21,26 @@ class CDvObjectMgr : public CKsSingleton<CDvObjectMgr> {
   virtual CDvObject* CreateNpcFromRecord(const DvMapNpcRecord& record);
   // Clears the per-frame tile occupancy grid of the screen.
   virtual void ClearGrid() {}
+
+  // A floating damage number over who's head, sizeStep steps above the normal size; none yet.
+  virtual void AddDamageNumber(CDvCharacter* who, int32_t value, bool critical, int sizeStep) {
+    (void)who;
+    (void)value;
+    (void)critical;
+    (void)sizeStep;
+  }
+  // The small spark of a hit on who; none yet.
+  virtual void SpawnSmallHitEffect(CDvCharacter* who) { (void)who; }
+  // The effect object that shows who's status in slot (of effect kind); none yet.
+  virtual void ShowStatusMark(CDvCharacter* who, int slot, int kind) {
+    (void)who;
+    (void)slot;
+    (void)kind;
+  }
+  virtual void RemoveStatusMark(CDvCharacter* who, int slot) {
+    (void)who;
+    (void)slot;
+  }
 
   // Non-zero: the next update moves the hero to the new map.
   uint32_t MapChangePending() const { return mapChangePending_; }
