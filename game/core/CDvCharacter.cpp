@@ -440,7 +440,7 @@ int32_t CDvCharacter::ApplyFinalDamage(int32_t damage, CDvCharacter* target) {
 
 int32_t CDvCharacter::ApplySkillBonus(int32_t damage, CDvCharacter*, const CDvSkill* skill) {
   if (damage < 1) return 0;
-  if (!skill) return damage;
+  if (!skill || !skill->IsLearned()) return damage;
   return damage + PercentOf(damage, skill->GetValueA(), true);
 }
 

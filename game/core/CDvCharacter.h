@@ -163,6 +163,7 @@ class CDvCharacter : public CDvObject {
   int32_t ApplyElement(int32_t damage, CDvCharacter* target, int element, bool flag, int32_t chance);
   int32_t ApplyCritical(int32_t damage, CDvCharacter* target, bool* critical);
   int32_t ApplyFinalDamage(int32_t damage, CDvCharacter* target);
+  // Without a skill (or one not learned) the damage stands.
   int32_t ApplySkillBonus(int32_t damage, CDvCharacter* target, const CDvSkill* skill);
   void ShowDamageNumber(int32_t damage, bool critical);
   // Knock-back and skill particles: nothing yet.

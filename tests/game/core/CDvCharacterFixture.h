@@ -44,6 +44,8 @@ class TestCharacter : public CDvCharacter {
   std::vector<int> hits;
 };
 
+inline constexpr int kSkillRow = 3;
+
 // XlsChar rows: 1 monster (kind 1, size 0, evade 8500), 2 size 1, 3 size 2, 4 a boss of kind 7.
 inline constexpr int kRowMonster = 1;
 inline constexpr int kRowSize1 = 2;
@@ -56,6 +58,7 @@ class CharacterTest : public PlatformTest {
     PlatformTest::SetUp();
     AddTable("XlsBalance", BalanceTable());
     AddTable("XlsChar", CharTable());
+    AddTable("XlsSkill", SkillTable());
     FillHostArgs();
     ASSERT_EQ(startClet(6, args), 1);
     xls = std::make_unique<CDvXlsMgr>(kDvXlsTableCount);
@@ -92,6 +95,22 @@ class CharacterTest : public PlatformTest {
     for (int row = 0; row < 64; ++row) {
       const auto it = values.find(row);
       writer.AddRow({it == values.end() ? int64_t{0} : it->second});
+    }
+    return writer.BuildZt1();
+  }
+  // XlsSkill row 3: maximum level 5, cool-down 30, value A 20 plus 5 a level; other rows 0.
+  static std::vector<uint8_t> SkillTable() {
+    std::vector<uint8_t> types{30};
+    for (int c = 1; c <= 19; ++c) types.push_back(4);
+    drovane::tools::KxlWriter writer(types);
+    for (int row = 0; row < 4; ++row) {
+      std::vector<drovane::tools::KxlCell> cells{std::string("skill")};
+      for (int c = 1; c <= 19; ++c) {
+        int64_t v = 0;
+        if (row == 3) v = c == 4 ? 5 : c == 6 ? 30 : c == 10 ? 20 : c == 19 ? 5 : 0;
+        cells.emplace_back(v);
+      }
+      writer.AddRow(cells);
     }
     return writer.BuildZt1();
   }

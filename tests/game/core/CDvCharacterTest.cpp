@@ -1,15 +1,19 @@
 // The character: ability composition, the seeded damage steps, counter-attack and absorption,
 // HP and SP bounds, target lists and the size classes.
 #include "CDvCharacter.h"
+#include "CDvMap.h"
+#include "CDvSkill.h"
 #include "CDvPlayer.h"
 #include "CDvCharacterFixture.h"
 #include "KsRandom.h"
+#include "MapWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace wipi {
@@ -376,6 +380,70 @@ TEST_F(CharacterTest, WarpToRefusesABrokenFacing) {
   c.WarpTo(5, 5, 4);
   EXPECT_TRUE(Down());
   EXPECT_EQ(c.tileX, 3);
+}
+
+TEST_F(CharacterTest, TheSkillRecordAndItsBonus) {
+  CDvSkill none;
+  EXPECT_FALSE(none.IsLearned());
+  CDvSkill skill(kSkillRow, 9);
+  EXPECT_EQ(skill.level, 5);
+  EXPECT_EQ(skill.cooldownTotal, 31);
+  EXPECT_EQ(skill.usable, 1);
+  EXPECT_TRUE(skill.IsLearned());
+  EXPECT_EQ(skill.GetValueA(), 40);
+  EXPECT_EQ(skill.GetValueA(1), 20);
+  EXPECT_EQ(skill.GetValueA(-3), 20);
+  skill.Set(kSkillRow, -2);
+  EXPECT_EQ(skill.level, 0);
+  EXPECT_FALSE(skill.IsLearned());
+  skill.Set(kSkillRow, 2);
+  TestCharacter c, target;
+  EXPECT_EQ(c.ApplySkillBonus(100, &target, &skill), 125);
+  EXPECT_EQ(c.ApplySkillBonus(0, &target, &skill), 0);
+  EXPECT_EQ(c.ApplySkillBonus(100, &target, nullptr), 100);
+  skill.Clear();
+  EXPECT_EQ(static_cast<uint8_t>(skill.id), 0xFF);
+  EXPECT_EQ(skill.cooldownTotal, 0);
+  EXPECT_EQ(c.ApplySkillBonus(100, &target, &skill), 100);
+}
+
+// Occupied tiles of layer 0 as "x,y" in row order.
+std::vector<std::pair<int, int>> Marked(CDvMap& map, int width, int height, uint8_t bit) {
+  std::vector<std::pair<int, int>> out;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (map.GetTileAttr(x, y, 0) & bit) out.emplace_back(x, y);
+  return out;
+}
+
+TEST_F(CharacterTest, MarksItsWholeFootprintAndWarpsWithIt) {
+  CDvMap map;
+  const std::vector<uint8_t> bytes = drovane::tools::MapWriter(8, 6, 1).Build();
+  ASSERT_TRUE(map.ParseMap(bytes.data(), static_cast<int32_t>(bytes.size())));
+  using Tiles = std::vector<std::pair<int, int>>;
+  TestCharacter small(DvObjMonster, kRowMonster), wide(DvObjMonster, kRowSize1), big(DvObjMonster, kRowSize2);
+  small.MarkTile(true, 1, 1);
+  EXPECT_EQ(Marked(map, 8, 6, 0x80), (Tiles{{1, 1}}));
+  small.MarkTile(false, 1, 1);
+  // Two wide from x itself, three wide from x - 1, two rows from y down.
+  wide.MarkTile(true, 3, 1);
+  EXPECT_EQ(Marked(map, 8, 6, 0x80), (Tiles{{3, 1}, {4, 1}}));
+  wide.MarkTile(false, 3, 1);
+  big.SetTile(4, 3, true);
+  big.MarkTile(true);
+  EXPECT_EQ(Marked(map, 8, 6, 0x80), (Tiles{{3, 3}, {4, 3}, {5, 3}, {3, 4}, {4, 4}, {5, 4}}));
+  big.WarpTo(1, 0, 2);
+  EXPECT_EQ(Marked(map, 8, 6, 0x80), (Tiles{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}));
+  EXPECT_EQ(big.direction, 2);
+  EXPECT_EQ(big.pixelY, 0 * 16 + 15);
+  // The hero marks with its own bit; an inactive character marks nothing.
+  CDvPlayer hero;
+  hero.MarkTile(true, 6, 5);
+  EXPECT_EQ(Marked(map, 8, 6, 0x40), (Tiles{{6, 5}}));
+  small.SetActiveVisible(false, true);
+  small.MarkTile(true, 7, 5);
+  EXPECT_EQ(map.GetTileAttr(7, 5, 0) & 0x80, 0);
+  EXPECT_FALSE(Down());
 }
 
 }  // namespace
