@@ -298,7 +298,7 @@ int32_t CDvCharacter::GetAbility(int i, int32_t extra) const {
   if (percent == 0) return sum;
   int32_t base = sum;
   if (i == AbAccuracy) {
-    base = sum - const_cast<CDvCharacter*>(this)->GetClassBaseAccuracy();
+    base = sum - GetClassBaseAccuracy();
     if (base < 0) base = 0;
   }
   return sum + PercentOf(base, percent, true);

@@ -117,7 +117,7 @@ class CDvCharacter : public CDvObject {
   virtual void ResetAttackState();
   virtual void RecalcAbilities() {}
   virtual int GetAttackElement();
-  virtual int GetClassBaseAccuracy() { return 0; }
+  virtual int GetClassBaseAccuracy() const { return 0; }
   // The current frame's collision box 0 or 1 at the frame origin; false without a frame.
   virtual bool GetFrameBox0(TxRect16* out);
   virtual bool GetFrameBox1(TxRect16* out);

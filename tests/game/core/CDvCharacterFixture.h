@@ -38,7 +38,7 @@ class RecordingCharObjects : public CDvObjectMgr {
 class TestCharacter : public CDvCharacter {
  public:
   explicit TestCharacter(uint8_t type = DvObjMonster, int32_t row = 1) : CDvCharacter(type, row) {}
-  int GetClassBaseAccuracy() override { return baseAccuracy; }
+  int GetClassBaseAccuracy() const override { return baseAccuracy; }
   void OnHit(int kind, CDvCharacter*, bool) override { hits.push_back(kind); }
   int baseAccuracy = 0;
   std::vector<int> hits;
