@@ -6,6 +6,7 @@
 #include "CDvLayer.h"
 #include "CDvObject.h"
 #include "CDvObjectMgr.h"
+#include "CDvPlayer.h"
 #include "CDvQuestMgr.h"
 #include "CDvResourceMgr.h"
 #include "CDvScreenEffMgr.h"
@@ -104,10 +105,11 @@ bool IsDay() {
   return h >= 4 && h <= 19;
 }
 
-// The hero's alignment decides between the two quest columns; the player is not built yet, so
-// it counts as 50 (not below).
+// The hero's alignment decides between the two quest columns; without a hero it counts as 50.
 bool AlignmentBelow50() {
-  const int32_t a = 50;
+  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
+  const CDvPlayer* hero = objects ? objects->GetPlayer() : nullptr;
+  const int32_t a = hero ? hero->GetAlignment() : 50;
   return a < 100 - a;
 }
 
@@ -468,7 +470,7 @@ void CDvMap::StartTransition() {
   // otherwise. Into a dungeon the tile behind the hero is remembered to come back to.
   arrivalX = nextX;
   arrivalY = nextY;
-  const CDvObject* hero = objects ? objects->GetPlayer() : nullptr;
+  const CDvPlayer* hero = objects ? objects->GetPlayer() : nullptr;
   if (hero && !IsHighNumberedMap(currentMap) && (kind == kDvMapBossDungeon || kind == kDvMapSpecial)) {
     const int back = CDvObject::OppositeDirection(hero->direction);
     if (CDvObject::IsDirection(back)) {
@@ -501,7 +503,7 @@ bool CDvMap::ChangeMap() {
   CDvObjectMgr* objects = CDvObjectMgr::Instance();
   if (objects) objects->ClearGrid();
   if (!LoadMap(destination, true)) return false;
-  // TODO(hero): the player shows its status effects again once it exists.
+  if (CDvPlayer* hero = objects ? objects->GetPlayer() : nullptr) hero->ApplyStatusEffects();
   if (!IsHighNumberedMap(currentMap)) {
     if (CDvTimeMgr* clock = CDvTimeMgr::Instance()) clock->AdvanceRandom(1);
   }

@@ -7,6 +7,7 @@
 
 class CDvCharacter;
 class CDvObject;
+class CDvPlayer;
 struct DvMapNpcRecord;
 struct DvMapObjectRecord;
 
@@ -47,10 +48,10 @@ class CDvObjectMgr : public CKsSingleton<CDvObjectMgr> {
   void SetMapChangePending(uint32_t pending) { mapChangePending_ = pending; }
 
   // The hero; none until the player is made (SetPlayer stands in for its creation).
-  CDvObject* GetPlayer() const { return player_; }
-  void SetPlayer(CDvObject* player) { player_ = player; }
+  CDvPlayer* GetPlayer() const { return player_; }
+  void SetPlayer(CDvPlayer* player) { player_ = player; }
 
  private:
   uint32_t mapChangePending_ = 0;
-  CDvObject* player_ = nullptr;
+  CDvPlayer* player_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // hero travels: the pending move, the return and arrival points, the scripts it asks for, the
 // fade, the world held for the boss question, the flags, the music and the tilesets kept.
 #include "CDvObject.h"
+#include "CDvPlayer.h"
 #include "CKsUIPopupUI.h"
 #include "CTcxFrame.h"
 #include "CTxPZDMgr.h"
@@ -148,14 +149,8 @@ TEST_F(AreaEntryTest, ABossDungeonSavesHoldsTheWorldAndAsks) {
   }
 }
 
-class Hero : public CDvObject {
- public:
-  void DrawAt(int, int) override {}
-};
-
 TEST_F(AreaEntryTest, IntoADungeonTheTileBehindTheHeroIsTheReturnPoint) {
-  Hero hero;
-  hero.id.type = DvObjHero;
+  CDvPlayer hero;
   hero.tileX = 10;
   hero.tileY = 7;
   hero.direction = 0;
@@ -303,7 +298,7 @@ TEST_F(ChangeMapTest, AMissingNextMapFails) {
 }
 
 TEST_F(ChangeMapTest, APortalBetweenTwoMaps) {
-  Hero hero;
+  CDvPlayer hero;
   hero.tileX = 4;
   hero.tileY = 4;
   hero.direction = 1;
