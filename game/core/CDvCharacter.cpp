@@ -140,8 +140,6 @@ bool CDvCharacter::IsAlive() {
   return hp != 0;
 }
 
-void CDvCharacter::DrawAt(int, int) {}
-
 int CDvCharacter::GetTileOffsetX() { return GetCharColumn3() == 1 ? 15 : 8; }
 
 int CDvCharacter::GetTileOffsetY() { return GetCharColumn3() >= 2 ? 15 : 8; }
@@ -273,10 +271,6 @@ bool CDvCharacter::BeginSkill(int dir) {
   busy = 1;
   return true;
 }
-
-bool CDvCharacter::UseSkill(int, int, int) { return false; }
-
-void CDvCharacter::OnHit(int, CDvCharacter*, bool) {}
 
 void CDvCharacter::Die(bool isVisible, bool) {
   MarkTile(false);
@@ -444,7 +438,7 @@ int32_t CDvCharacter::ApplySkillBonus(int32_t damage, CDvCharacter*, const CDvSk
   return damage + PercentOf(damage, skill->GetValueA(), true);
 }
 
-bool CDvCharacter::TakeDamage(int32_t damage, CDvCharacter* attacker, bool critical, int, bool show) {
+bool CDvCharacter::TakeDamage(int32_t damage, CDvCharacter* attacker, bool critical, int element, bool show) {
   if (SlotHolds(3, 12)) ClearStatusSlot(3);
   if (SlotHolds(6, 9)) ClearStatusSlot(6);
   if (attacker && attacker->SlotHolds(6, 9)) attacker->ClearStatusSlot(6);
@@ -459,7 +453,7 @@ bool CDvCharacter::TakeDamage(int32_t damage, CDvCharacter* attacker, bool criti
         counterRunning = true;
         attacker->TakeDamage(counter, this, false, -1, show);
         counterRunning = false;
-        attacker->OnHit(kCounterHitKind, this, false);
+        attacker->OnHit(kCounterHitKind, this, 0);
       }
     }
     int32_t absorb = attacker->SlotHolds(5, 19) ? Balance(kBalanceAbsorbStatus) : 0;
@@ -471,7 +465,7 @@ bool CDvCharacter::TakeDamage(int32_t damage, CDvCharacter* attacker, bool criti
     if (spAbsorb > 0 && Random(100) + 1 <= Balance(kBalanceSpAbsorbChance))
       attacker->SetSP(attacker->sp + PercentOf(damage, spAbsorb, true));
   }
-  HitReaction(attacker);
+  HitReaction(critical, element, show);
   ShowDamageNumber(damage, critical);
   return true;
 }

@@ -86,36 +86,51 @@ class CDvCharacter : public CDvObject {
   void Kill() override { hp = 0; }
   bool DoLoad() override { return true; }
   void Reset() override;
-  void Process() override { ProcessStatus(); }
+  // Statuses, the running step, attack or skill, then the animation.
+  void Process() override;
+  // Overlay (light spot, shadow, grid mark), body, water ripple.
   void DrawAt(int x, int y) override;
   int GetTileOffsetX() override;
   int GetTileOffsetY() override;
+  // Ends step, attack and skill and stands looping in action 0, marked on (x, y).
+  void Stand(int direction, bool flag, bool mark, int x, int y) override;
+  // One frame of a one-tile walk: direction faced, moveDirection walked (-1: direction), speed
+  // row override or -1, distance in pixels.
+  void Move(int direction, int moveDirection, int speed, int distance, bool flag) override;
   // Sets or clears the mark bit on every tile of the footprint around (x, y).
   void MarkTile(bool on, int x = -1, int y = -1) override;
 
   // Slots 17 to 57.
-  virtual void DrawShadow() {}
-  virtual void DrawOverlay() {}
-  virtual void DrawBody() {}
-  virtual void DrawWaterEffect() {}
+  virtual void DrawShadow();
+  virtual void DrawOverlay();
+  virtual void DrawBody();
+  virtual void DrawWaterEffect();
   virtual bool IsComboReady() { return false; }
-  virtual void ProcessAttack() {}
+  // One frame of a running skill: its hit frames resolve the area and the skill's hits.
+  virtual void ProcessAttack();
+  // One frame of a running ordinary attack; the base has none.
   virtual void AttackTargets() {}
-  virtual void Think() {}
+  // The monster and NPC AI, once a frame.
+  virtual void Think();
   virtual bool TryAttack() { return false; }
   virtual bool ChooseSkill() { return false; }
-  virtual void AiRoam() {}
-  virtual void AiChase() {}
-  virtual void AiReturnHome() {}
-  virtual void AiFlee() {}
-  virtual bool TryChasePlayer() { return false; }
-  virtual void AiSurround() {}
-  virtual bool CheckLoseTarget() { return false; }
-  virtual bool IsAttackFrame() { return false; }
-  virtual void OnStepEnd() {}
+  // The AI steps answer whether they acted.
+  virtual bool AiRoam();
+  virtual bool AiChase();
+  virtual bool AiReturnHome();
+  virtual bool AiFlee();
+  virtual bool TryChasePlayer();
+  virtual bool AiSurround();
+  virtual bool CheckLoseTarget();
+  virtual bool IsAttackFrame();
+  // The step reached the tile anchor.
+  virtual void OnStepEnd();
   virtual void ResetSkillState();
   virtual void ResetAttackState();
-  virtual void RecalcAbilities() {}
+  virtual void RecalcAbilities(bool clearAll, bool clearBase) {
+    (void)clearAll;
+    (void)clearBase;
+  }
   virtual int GetAttackElement();
   virtual int GetClassBaseAccuracy() const { return 0; }
   // The current frame's collision box 0 or 1 at the frame origin; false without a frame.
@@ -134,7 +149,8 @@ class CDvCharacter : public CDvObject {
   virtual bool BeginSkill(int direction);
   virtual bool UseSkill(int skillId, int skillLevel, int direction);
   virtual bool TakeDamage(int32_t damage, CDvCharacter* attacker, bool critical, int element, bool show);
-  virtual void OnHit(int kind, CDvCharacter* attacker, bool flag);
+  // Hit reaction of kind 1..4 and the knock-back, tiles far (0: the kind's distance).
+  virtual void OnHit(int kind, CDvCharacter* attacker, int tiles);
   // Back to a fresh character, active with the given visibility.
   virtual void Die(bool isVisible, bool flag);
   virtual void ShowHitEffect();
@@ -166,13 +182,39 @@ class CDvCharacter : public CDvObject {
   // Without a skill (or one not learned) the damage stands.
   int32_t ApplySkillBonus(int32_t damage, CDvCharacter* target, const CDvSkill* skill);
   void ShowDamageNumber(int32_t damage, bool critical);
-  // Knock-back and skill particles: nothing yet.
-  void HitReaction(CDvCharacter* attacker) { (void)attacker; }
-  void SpawnSkillEffect(int x, int y, int kind) {
-    (void)x;
-    (void)y;
-    (void)kind;
-  }
+
+  // Movement.
+  // The pixel step of this frame from the speed table; advances the speed phase.
+  int GetMoveSpeed();
+  // How many pixels (up to pixels) the footprint can advance along direction before a blocked
+  // tile.
+  int CalcMoveDistance(int direction, int pixels);
+  // A one-tile step along direction is free.
+  bool CanStepTo(int direction);
+  // No bit outside 0x3E in the tile's attribute: no wall, no occupant.
+  bool IsTileWalkable(int x, int y) const;
+  // Slides distance pixels along direction at step pixels a frame as a forced move.
+  void BeginKnockback(int direction, int distance, int step);
+  // The 4- or 8-way direction toward target's footprint within range; -1 (255) when out of it.
+  int GetDirectionTo(const CDvCharacter* target, int range, bool flag, int ways) const;
+  // Sets or clears the mark bit on the footprint around the tile.
+  void MarkFootprint(bool on, int x, int y);
+
+  // Attacks.
+  // Whether this frame is one of the hit frames (a, b, c); closes the window at its end.
+  bool IsInAnimWindow(int a, int b, int c);
+  // One skill hit on target: 2 critical, 1 damage, 0 none.
+  int Attack(const CDvSkill* skill, CDvCharacter* target, bool damage, bool effects, int32_t extra);
+
+  // Effects of hits and skills.
+  // The victim's spark, white line sparks and the hit effect kind.
+  void HitReaction(bool critical, int element, bool show);
+  void SpawnHitSpark(int effect, int particle, int shape);
+  // Particle emitters of skill effect kind 0..9 at (x, y).
+  void SpawnSkillEffect(int x, int y, int kind);
+  // The dust of a fall at the feet.
+  void SpawnDeathEffect();
+  void PlaySkillEffect(const CDvSkill& skill);
 
   // Statuses.
   static int StatusTypeToSlot(int type);

@@ -1,16 +1,56 @@
 #pragma once
-// The hero. For now only what the character asks of it.
+// The hero. For now only what the world and the item and skill records ask of it.
 #include "CDvCharacter.h"
+#include "CDvSkill.h"
 
 #include <cstdint>
 
 class CDvPlayer : public CDvCharacter {
  public:
+  static constexpr int kSkillSlotCount = 17;
+  static constexpr int kItemEffectCount = 20;
+  // Timed item effects by slot.
+  static constexpr int kEffectMinimap = 0;
+  static constexpr int kEffectNoHunger = 1;
+  static constexpr int kEffectExpBonus = 2;
+  static constexpr int kEffectCharge = 3;
+  static constexpr int kEffectNoWear = 4;
+
   explicit CDvPlayer(int32_t row = -1) : CDvCharacter(DvObjHero, row) {}
   ~CDvPlayer() override = default;
 
-  // Good and evil, 0 to 100; neutral until the hero keeps it.
-  int32_t GetAlignment() const { return 50; }
+  // Good and evil, 0 to 100.
+  int32_t GetAlignment() const { return alignment; }
   // What the hero's statuses do to it besides the abilities; nothing yet.
   void ApplyStatusEffects() {}
+  int32_t GetClass() const { return playerClass; }
+  int32_t GetWeightLimit() const { return weightLimit; }
+
+  // Skill slots.
+  // Every learned slot's cool-down, unless a skill or the HUD's global gauge runs.
+  void TickSkillCooldowns();
+  // Value D of the held skill id at its level + 1; of a level-1 record when not learned.
+  int32_t GetSkillEffectValue(int32_t skillId) const;
+
+  // Timed item effects: the row in the high half, minutes left in the low half.
+  bool IsItemEffectRunning(int slot) const;
+  void SetItemEffect(int slot, int32_t duration, int32_t id);
+  // Nothing of the progression exists yet: these refuse or do nothing.
+  bool SetChargeEffect(int32_t value, int32_t total, int32_t id);
+  void ResetStats() {}
+  void ResetSkills() {}
+  void RecalcWeightLimit() {}
+  bool Eat(int32_t amount, bool deferred);
+  int32_t GetMaxHunger() const { return 0; }
+  int32_t GetHungerLevel() const { return 0; }
+  void SetHungerLevel(int32_t hungerLevel, bool show);
+  void CureStatus(int32_t type);
+  bool LoadWeaponSprite(int32_t cls, int32_t weaponSprite);
+
+  int32_t playerClass = 0;
+  uint8_t alignment = 50;
+  uint16_t weightLimit = 0;
+  uint16_t hunger = 0;
+  CDvSkill skills[kSkillSlotCount];
+  uint32_t itemEffects[kItemEffectCount] = {};
 };

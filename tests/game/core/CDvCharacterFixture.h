@@ -39,7 +39,7 @@ class TestCharacter : public CDvCharacter {
  public:
   explicit TestCharacter(uint8_t type = DvObjMonster, int32_t row = 1) : CDvCharacter(type, row) {}
   int GetClassBaseAccuracy() const override { return baseAccuracy; }
-  void OnHit(int kind, CDvCharacter*, bool) override { hits.push_back(kind); }
+  void OnHit(int kind, CDvCharacter*, int) override { hits.push_back(kind); }
   int baseAccuracy = 0;
   std::vector<int> hits;
 };

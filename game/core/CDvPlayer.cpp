@@ -1,0 +1,37 @@
+#include "CDvPlayer.h"
+
+#include "KsAssert.h"
+
+namespace {
+
+bool ValidEffectSlot(int slot) {
+  KS_ASSERT_IN("DvPlayer", slot >= 0 && slot < CDvPlayer::kItemEffectCount, kKsOutOfArrayIndex);
+  return slot >= 0 && slot < CDvPlayer::kItemEffectCount;
+}
+
+}  // namespace
+
+void CDvPlayer::TickSkillCooldowns() {}
+
+int32_t CDvPlayer::GetSkillEffectValue(int32_t) const { return 0; }
+
+bool CDvPlayer::IsItemEffectRunning(int slot) const {
+  if (!ValidEffectSlot(slot)) return false;
+  return (itemEffects[slot] & 0xFFFFu) != 0;
+}
+
+void CDvPlayer::SetItemEffect(int slot, int32_t duration, int32_t id) {
+  if (!ValidEffectSlot(slot)) return;
+  const uint32_t minutes = duration < 0 ? 0u : duration > 0xFFFF ? 0xFFFFu : static_cast<uint32_t>(duration);
+  itemEffects[slot] = static_cast<uint32_t>(id & 0xFFFF) << 16 | minutes;
+}
+
+bool CDvPlayer::SetChargeEffect(int32_t, int32_t, int32_t) { return false; }
+
+bool CDvPlayer::Eat(int32_t, bool) { return false; }
+
+void CDvPlayer::SetHungerLevel(int32_t, bool) {}
+
+void CDvPlayer::CureStatus(int32_t) {}
+
+bool CDvPlayer::LoadWeaponSprite(int32_t, int32_t) { return false; }
