@@ -1,5 +1,6 @@
 #include "CDvPlayer.h"
 
+#include "CDvGameUI.h"
 #include "KsAssert.h"
 
 namespace {
@@ -11,9 +12,20 @@ bool ValidEffectSlot(int slot) {
 
 }  // namespace
 
-void CDvPlayer::TickSkillCooldowns() {}
+void CDvPlayer::TickSkillCooldowns() {
+  if (usingSkill) return;
+  const CDvGameUI* ui = CDvGameUI::Instance();
+  if (ui && ui->IsSkillGaugeRunning()) return;
+  for (CDvSkill& skill : skills) skill.TickCooldown();
+}
 
-int32_t CDvPlayer::GetSkillEffectValue(int32_t) const { return 0; }
+int32_t CDvPlayer::GetSkillEffectValue(int32_t skillId) const {
+  for (const CDvSkill& skill : skills) {
+    if (skill.IsLearned() && skill.id == skillId) return skill.GetValueD(skill.level + 1);
+  }
+  const CDvSkill first(skillId, 1);
+  return first.GetValueD();
+}
 
 bool CDvPlayer::IsItemEffectRunning(int slot) const {
   if (!ValidEffectSlot(slot)) return false;

@@ -16,6 +16,9 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   // The notice line: the text (copied, cut below 128 bytes), its colour and frames.
   virtual void SetNotice(const char* text, uint32_t colour, int32_t duration);
 
+  // The quick bar's skill timer (timer 0) still runs; none yet.
+  virtual bool IsSkillGaugeRunning() const { return false; }
+
   const char* Notice() const { return notice_; }
   uint32_t NoticeColour() const { return noticeColour_; }
   int32_t NoticeDuration() const { return noticeDuration_; }
