@@ -19,6 +19,22 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   // The quick bar's skill timer (timer 0) still runs; none yet.
   virtual bool IsSkillGaugeRunning() const { return false; }
 
+  // Quick slots: 0-3 take skills, 4-7 items (kind 1 item, 2 skill; id an inventory index or a
+  // skill slot). False for a slot outside the kind's range.
+  static constexpr int32_t kQuickSlotCount = 8;
+  static constexpr uint8_t kQuickEmpty = 0;
+  static constexpr uint8_t kQuickItem = 1;
+  static constexpr uint8_t kQuickSkill = 2;
+  virtual bool SetQuickSlot(int32_t slot, uint8_t kind, uint8_t id);
+  // The first slot of that kind (not 0) and id, or -1.
+  int32_t FindQuickSlotIndex(uint8_t kind, uint8_t id) const;
+  // Kind and id zeroed; nothing outside 0-7.
+  virtual void ClearQuickSlot(int32_t slot);
+  uint8_t QuickSlotKind(int32_t slot) const;
+  uint8_t QuickSlotId(int32_t slot) const;
+  // The minimap on, with the map's name on the notice line; nothing more yet.
+  virtual void ShowMinimap() {}
+
   const char* Notice() const { return notice_; }
   uint32_t NoticeColour() const { return noticeColour_; }
   int32_t NoticeDuration() const { return noticeDuration_; }
@@ -27,4 +43,6 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   char notice_[kNoticeBytes] = {};
   uint32_t noticeColour_ = 0;
   int32_t noticeDuration_ = 0;
+  // The nine saved 4-byte records: kind, id, two spare bytes.
+  uint8_t quickSlots_[kQuickSlotCount + 1][4] = {};
 };
