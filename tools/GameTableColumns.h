@@ -1,0 +1,35 @@
+#pragma once
+// The column types of the game's item, skill, set, charge and balance tables as the game reads
+// them, for the sample pack and the test fixtures, and a table builder from a few set cells.
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "KxlWriter.h"
+
+namespace drovane::tools {
+
+class GameTableColumns {
+ public:
+  // XlsItem 0-17: icon frame, name, usable, -, charge flag, kind, slot or use type, class
+  // (-1 any), weight, price, durability, required level, two base options (type, value, form).
+  static const std::vector<uint8_t>& Item();
+  // XlsSkill 0-29: name, then numbers (prerequisite, action and the effect columns may be -1).
+  static const std::vector<uint8_t>& Skill();
+  // XlsSetItem 0-4: name, bonus type, value, form, description.
+  static const std::vector<uint8_t>& SetItem();
+  // XlsChargeItem 0-10: numbers, column 10 the description.
+  static const std::vector<uint8_t>& ChargeItem();
+  // XlsBalance: one i32 column, Balance(n) at row n.
+  static const std::vector<uint8_t>& Balance();
+
+  // A table of rowCount rows of those columns: the given (row, column) cells, 0 or "" elsewhere.
+  // Throws std::invalid_argument for a cell outside the table or one KxlWriter refuses.
+  using Cells = std::map<std::pair<int, int>, KxlCell>;
+  static KxlWriter Build(const std::vector<uint8_t>& types, int rowCount, const Cells& cells);
+  // A one-column balance table of rowCount rows from (row, value).
+  static KxlWriter BuildBalance(int rowCount, const std::map<int, int64_t>& values);
+};
+
+}  // namespace drovane::tools
