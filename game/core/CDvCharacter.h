@@ -94,8 +94,8 @@ class CDvCharacter : public CDvObject {
   int GetTileOffsetY() override;
   // Ends step, attack and skill and stands looping in action 0, marked on (x, y).
   void Stand(int direction, bool flag, bool mark, int x, int y) override;
-  // One frame of a one-tile walk: direction faced, moveDirection walked (-1: direction), speed
-  // row override or -1, distance in pixels.
+  // One frame of a walk or slide: direction faced, moveDirection walked (-1: direction), pixels
+  // a frame or -1 (the speed table), distance in pixels. Starts the step when none runs.
   void Move(int direction, int moveDirection, int speed, int distance, bool flag) override;
   // Sets or clears the mark bit on every tile of the footprint around (x, y).
   void MarkTile(bool on, int x = -1, int y = -1) override;
@@ -193,8 +193,9 @@ class CDvCharacter : public CDvObject {
   bool CanStepTo(int direction);
   // No bit outside 0x3E in the tile's attribute: no wall, no occupant.
   bool IsTileWalkable(int x, int y) const;
-  // Slides distance pixels along direction at step pixels a frame as a forced move.
-  void BeginKnockback(int direction, int distance, int step);
+  // Slides distance pixels along direction at step pixels a frame as a forced move; false
+  // (nothing started) when the first pixel is blocked.
+  bool BeginKnockback(int direction, int distance, int step);
   // The 4- or 8-way direction toward target's footprint within range; -1 (255) when out of it.
   int GetDirectionTo(const CDvCharacter* target, int range, bool flag, int ways) const;
   // Sets or clears the mark bit on the footprint around the tile.
