@@ -216,7 +216,8 @@ void CDvCharacter::Move(int dir, int moveDir, int speed, int distance, bool flag
     if (moveDir == -1) moveDir = dir;
     if (!Check(IsDirection(moveDir), kKsOutOfArrayIndex)) return;
     int allowed = CalcMoveDistance(moveDir, distance);
-    // A walk that started off its anchor stops on the last anchor it reaches.
+    // A walk ends on the last anchor it reaches; one too short to reach any goes its distance
+    // (a walk that started off its anchor gets back onto one).
     const bool horizontal = Horizontal(moveDir);
     const int sign = Sign(moveDir);
     const int pos = horizontal ? pixelX : pixelY;

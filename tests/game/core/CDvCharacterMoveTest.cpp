@@ -202,14 +202,30 @@ TEST_F(CharacterMoveTest, AWideFootprintWalksFromItsOwnAnchor) {
   EXPECT_FALSE(wide.CanStepTo(kRight));
 }
 
-TEST_F(CharacterMoveTest, AWalkFromOffTheAnchorStopsOnTheNextAnchor) {
-  Walker c(kRowSmall);
-  Place(c, 2, 2, kRight);
-  c.SetPixelX(Anchor(2) + 5, true, false);
-  c.speedClass = 7;
-  c.Move(kRight, -1, -1, 16, false);
-  EXPECT_EQ(c.pixelX, Anchor(3));
-  EXPECT_EQ(c.forcedMove, 0);
+TEST_F(CharacterMoveTest, AWalkEndsOnTheLastAnchorItReaches) {
+  struct Case {
+    int offset;  // pixels past the anchor
+    int speed;   // pixels a frame, -1 the table (row 7)
+    int distance;
+    std::vector<int> steps;
+  };
+  const std::vector<Case> cases = {{0, -1, 16, {16}},
+                                   {5, -1, 16, {11}},
+                                   {0, 16, 20, {16}},
+                                   // A dash, and the overloaded hero's single pixel.
+                                   {0, 16, 48, {16, 16, 16}},
+                                   {0, 1, 1, {1}},
+                                   {5, 1, 1, {1}}};
+  for (const Case& k : cases) {
+    Walker c(kRowSmall);
+    Place(c, 2, 2, kRight);
+    c.SetPixelX(Anchor(2) + k.offset, true, false);
+    c.speedClass = 7;
+    EXPECT_EQ(Steps(c, [&] { c.Move(kRight, -1, k.speed, k.distance, false); }), k.steps)
+        << "offset " << k.offset << " speed " << k.speed << " distance " << k.distance;
+    EXPECT_EQ(c.forcedMove, 0);
+    c.MarkTile(false);
+  }
 }
 
 struct KnockCase {
