@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace wipi {
+namespace wipi::charmove {
 
 class HitEffectObjects : public CDvObjectMgr {
  public:
@@ -47,7 +47,7 @@ inline constexpr int kRowSmall = 1;
 inline constexpr int kRowWide = 2;
 inline constexpr int kRowBig = 3;
 inline constexpr int kRowBlindBoss = 4;
-inline constexpr int kRowBoss = 5;
+inline constexpr int kRowActiveBoss = 5;
 inline constexpr int kRowSleepingBoss = 6;
 
 using Tiles = std::vector<std::pair<int, int>>;
@@ -160,4 +160,4 @@ class CharacterMoveTest : public PlatformTest {
   }
 };
 
-}  // namespace wipi
+}  // namespace wipi::charmove

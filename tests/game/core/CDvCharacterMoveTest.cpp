@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-namespace wipi {
+namespace wipi::charmove {
 namespace {
 
 constexpr int kRight = 1;
@@ -381,7 +381,7 @@ TEST_F(CharacterMoveTest, StandEndsEverythingAndFacesThePassiveBossDown) {
                                    {kRowBlindBoss, DvObjMonster, kLeft},
                                    {kRowBlindBoss, DvObjBoss, kDown},
                                    {kRowSleepingBoss, DvObjBoss, kDown},
-                                   {kRowBoss, DvObjBoss, kLeft}};
+                                   {kRowActiveBoss, DvObjBoss, kLeft}};
   for (const Case& k : cases) {
     Walker c(k.row, k.type);
     Place(c, 2, 2, kUp);
@@ -546,4 +546,4 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectionCase{kRowBig, 6, 2, 3, true, -1, -1}));
 
 }  // namespace
-}  // namespace wipi
+}  // namespace wipi::charmove
