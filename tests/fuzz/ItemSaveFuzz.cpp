@@ -103,8 +103,8 @@ World& TheWorld(wipi::SpriteSetPlatform& platform) {
     GameTableColumns::Cells sets;
     for (int r = 0; r < kSetRows; ++r) sets[{r, 0}] = "Set" + std::to_string(r);
     WriteTable(dir, "XlsSetItem", GameTableColumns::Build(GameTableColumns::SetItem(), kSetRows, sets));
-    WriteTable(dir, "XlsChargeItem",
-               GameTableColumns::Build(GameTableColumns::ChargeItem(), 3, {{{1, 3}, int64_t{505}}, {{1, 9}, int64_t{50}}}));
+    const GameTableColumns::Cells charges = {{{1, 3}, int64_t{505}}, {{1, 9}, int64_t{50}}};
+    WriteTable(dir, "XlsChargeItem", GameTableColumns::Build(GameTableColumns::ChargeItem(), 3, charges));
     WriteTable(dir, "XlsBalance", GameTableColumns::BuildBalance(64, {{8, 5}}));
     World w;
     w.xls = std::make_unique<CDvXlsMgr>(kDvXlsTableCount);
@@ -128,8 +128,10 @@ bool Fits(const Row& row, int slot) {
   return row.kind == (slot - CItemSaveData::kBagFirst) / CItemSaveData::kTabSlotCount;
 }
 
-const uint8_t kEmptyRecord[kRecord] = {0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF,
-                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+// id -1, no set, every option 0xFF 0xFF -1.
+const uint8_t kEmptyRecord[kRecord] = {0xFF, 0xFF, 0,    0,    0,    0xFF, 0,    0,    0,    0,
+                                       0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // The block the reading must give, worked out byte by byte.
 std::vector<uint8_t> Expected(const uint8_t* d) {
