@@ -46,3 +46,11 @@ uint8_t CDvGameUI::QuickSlotKind(int32_t slot) const {
 uint8_t CDvGameUI::QuickSlotId(int32_t slot) const {
   return slot >= 0 && slot < kQuickSlotCount ? quickSlots_[slot][1] : 0;
 }
+
+void CDvGameUI::RestartQuickTimer(int32_t k) {
+  if (k >= 0 && k < kQuickTimerCount) timerLeft_[k] = timerTotal_[k];
+}
+
+int32_t CDvGameUI::QuickTimerLeft(int32_t k) const { return k >= 0 && k < kQuickTimerCount ? timerLeft_[k] : 0; }
+
+int32_t CDvGameUI::QuickTimerTotal(int32_t k) const { return k >= 0 && k < kQuickTimerCount ? timerTotal_[k] : 0; }

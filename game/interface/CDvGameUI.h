@@ -34,6 +34,14 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   uint8_t QuickSlotId(int32_t slot) const;
   // The minimap on, with the map's name on the notice line; nothing more yet.
   virtual void ShowMinimap() {}
+  // Cool-down timers 0-4 (0 the skills', 1-4 the quick item kinds'): a restart sets the frames
+  // left to the period plus one; nothing outside 0-4.
+  static constexpr int32_t kQuickTimerCount = 5;
+  virtual void RestartQuickTimer(int32_t k);
+  int32_t QuickTimerLeft(int32_t k) const;
+  int32_t QuickTimerTotal(int32_t k) const;
+  // The scrolling line of item descriptions and quest texts; nothing yet.
+  virtual void DrawScrollingText(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
   const char* Notice() const { return notice_; }
   uint32_t NoticeColour() const { return noticeColour_; }
@@ -45,4 +53,7 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   int32_t noticeDuration_ = 0;
   // The nine saved 4-byte records: kind, id, two spare bytes.
   uint8_t quickSlots_[kQuickSlotCount + 1][4] = {};
+  // Frames left and the period plus one of each cool-down timer.
+  uint16_t timerLeft_[kQuickTimerCount] = {};
+  uint16_t timerTotal_[kQuickTimerCount] = {2, 151, 76, 151, 31};
 };

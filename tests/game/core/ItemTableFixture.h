@@ -56,8 +56,8 @@ class ItemTableTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     AddTable("XlsBalance", Columns::BuildBalance(64, Balances()));
-    AddTable("XlsItem", Columns::Build(Columns::Item(), kItemRowCount, ItemCells()));
-    AddTable("XlsSetItem", Columns::Build(Columns::SetItem(), kSetRowCount, SetCells()));
+    AddTable("XlsItem", Columns::Build(ItemTypes(), kItemRowCount, ItemCells()));
+    AddTable("XlsSetItem", Columns::Build(SetTypes(), kSetRowCount, SetCells()));
     AddTable("XlsChargeItem", Columns::Build(Columns::ChargeItem(), 4, ChargeCells()));
     std::vector<std::string> texts = SystemTexts();
     drovane::tools::KstWriter popup;
@@ -89,6 +89,10 @@ class ItemTableTest : public PlatformTest {
     return {{8, 5},  {19, 10}, {20, 10}, {37, 30}, {39, 0},  {48, 0},
             {49, 40}, {50, 20}, {51, 10}, {52, 5},  {53, 20}};
   }
+
+  // The column types of the item and set tables (a suite may widen the texts).
+  virtual std::vector<uint8_t> ItemTypes() const { return Columns::Item(); }
+  virtual std::vector<uint8_t> SetTypes() const { return Columns::SetItem(); }
 
   // Item cells by (row, column).
   virtual Cells ItemCells() const {
