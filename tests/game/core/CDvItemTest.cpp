@@ -1,6 +1,13 @@
 // The item record: its save bytes, value rules, rolls, prices, name and description lines.
+#include "CDvGraphics.h"
 #include "CDvItem.h"
 #include "CDvItemMgr.h"
+#include "CDvResourceMgr.h"
+#include "CTcxFrame.h"
+#include "MCGraphics.h"
+#include "SpriteSetWriter.h"
+#include "TxBlitRegistry.h"
+#include "ZeroImageEncoder.h"
 #include "GameText.h"
 #include "ItemTableFixture.h"
 #include "KsRandom.h"
@@ -13,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -791,5 +799,104 @@ TEST_F(ItemTest, TheQuickGaugeReadsTheTimerOfTheItemsKind) {
   EXPECT_FALSE(Asserted());
 }
 
+
+// "com/ItemIcon" of fourteen images; image 12 (consumables) holds two 4 x 4 icons side by side,
+// red then green; the others one blue icon.
+class IconDrawTest : public ItemTest {
+ protected:
+  static constexpr uint16_t kRedPixel = 0xF800;
+  static constexpr uint16_t kGreenPixel = 0x07E0;
+  static constexpr uint16_t kBluePixel = 0x001F;
+  static constexpr uint16_t kBack = 0x1234;
+
+  void AddResources() override {
+    using namespace drovane::tools;
+    SpriteSet set;
+    set.images.globalPalette = {0x0000, kRedPixel, kGreenPixel, kBluePixel};
+    for (int i = 0; i < 14; ++i) {
+      ZeroImage image;
+      image.height = 4;
+      std::vector<int> pixels;
+      if (i == 12) {
+        image.width = 8;
+        for (int y = 0; y < 4; ++y)
+          for (int x = 0; x < 8; ++x) pixels.push_back(x < 4 ? 1 : 2);
+      } else {
+        image.width = 4;
+        pixels.assign(16, 3);
+      }
+      image.stream = EncodeZeroImage(image.width, image.height, pixels);
+      set.images.images.push_back(image);
+    }
+    const std::vector<uint8_t> pzx = MakePzx(set);
+    AddResource("com/ItemIcon.pzx", std::string(pzx.begin(), pzx.end()));
+  }
+  Cells ItemCells() const override {
+    Cells c = ItemTest::ItemCells();
+    c[{kItemSpPotion, 0}] = int64_t{1};
+    c[{kItemScroll, 0}] = int64_t{-3};
+    c[{kItemAntidote, 0}] = int64_t{5};
+    return c;
+  }
+  void SetUp() override {
+    ItemTest::SetUp();
+    resources = std::make_unique<CDvResourceMgr>();
+    graphics = std::make_unique<CDvGraphics>();
+    MC_GrpFrameBuffer* screen = GetAppFrameBuffer();
+    ASSERT_NE(screen, nullptr);
+    auto* p = static_cast<uint16_t*>(screen->pixels);
+    for (int i = 0; i < screen->height * screen->bytesPerLine / 2; ++i) p[i] = kBack;
+  }
+  void TearDown() override {
+    graphics.reset();
+    resources.reset();
+    TxResetRegistriesForTest();
+    ItemTest::TearDown();
+  }
+  static uint16_t Pixel(int x, int y) {
+    const MC_GrpFrameBuffer* screen = GetAppFrameBuffer();
+    return static_cast<const uint16_t*>(screen->pixels)[(y + GetAppGraphics()->topOffset) * screen->bytesPerLine / 2 + x];
+  }
+  // The colours of the 6 x 6 square around an icon drawn at (x, y), row after row.
+  static std::vector<uint16_t> Around(int x, int y) {
+    std::vector<uint16_t> out;
+    for (int dy = -1; dy <= 4; ++dy)
+      for (int dx = -1; dx <= 4; ++dx) out.push_back(Pixel(x + dx, y + dy));
+    return out;
+  }
+  static std::vector<uint16_t> Square(uint16_t inside) {
+    std::vector<uint16_t> out;
+    for (int dy = -1; dy <= 4; ++dy)
+      for (int dx = -1; dx <= 4; ++dx) out.push_back(dx >= 0 && dx < 4 && dy >= 0 && dy < 4 ? inside : kBack);
+    return out;
+  }
+
+  std::unique_ptr<CDvResourceMgr> resources;
+  std::unique_ptr<CDvGraphics> graphics;
+};
+
+TEST_F(IconDrawTest, AnIconIsOneSquareOfItsImageAndAFrameOutsideDrawsNothing) {
+  player->level = 10;
+  struct Case {
+    int id, x;
+    uint16_t inside;
+  };
+  const Case cases[] = {
+      {kItemHpPotion, 20, kRedPixel},    // frame 0
+      {kItemSpPotion, 40, kGreenPixel},  // frame 1, cut out of the row without its neighbour
+      {kItemScroll, 60, kRedPixel},      // frame -3 counts as 0
+      {kItemAntidote, 80, kBack},        // frame 5 of 2
+      {kItemHelmet, 100, kBluePixel},    // image 3
+  };
+  for (const Case& c : cases) {
+    Make(c.id).DrawIcon(c.x, 40, 0, 0, false);
+    EXPECT_EQ(Around(c.x, 40), Square(c.inside)) << c.id;
+  }
+  // The clip rectangle is the caller's again.
+  const TcxGraphics* g = GetAppGraphics();
+  EXPECT_EQ(g->clipX, 0);
+  EXPECT_GE(g->clipWidth, 320);
+  EXPECT_FALSE(Asserted());
+}
 }  // namespace
 }  // namespace wipi

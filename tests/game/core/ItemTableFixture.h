@@ -64,6 +64,7 @@ class ItemTableTest : public PlatformTest {
     for (std::string& text : texts) popup.Add(text);
     const std::vector<uint8_t> zt1 = popup.BuildZt1();
     AddResource("data/StrPopup.zt1", std::string(zt1.begin(), zt1.end()));
+    AddResources();
     FillHostArgs();
     ASSERT_EQ(startClet(6, args), 1);
     xls = std::make_unique<CDvXlsMgr>(kDvXlsTableCount);
@@ -174,6 +175,9 @@ class ItemTableTest : public PlatformTest {
     for (int n = 0; n < kSysTextCount; ++n) texts.push_back("S" + std::to_string(n));
     return texts;
   }
+
+  // Further resources of a suite, before the platform starts.
+  virtual void AddResources() {}
 
   bool Asserted() const { return std::filesystem::exists(DataDir() / "ks_assert.log"); }
   bool Down() const { return Platform().down; }
