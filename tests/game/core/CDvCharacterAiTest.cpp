@@ -166,10 +166,19 @@ TEST_F(CharacterCombatTest, RoamingAvoidsTheWayBack) {
   hero->WarpTo(7, 7, 0);
   CombatFighter f;
   Place(f, 3, 3, 3, 3);
-  f.prevDirection = 2;
-  SeedFor(100, [](int r) { return r <= 20; });
-  ASSERT_TRUE(f.AiRoam());
-  EXPECT_EQ(f.moveDirection, 2);
+  int walks = 0;
+  for (uint32_t seed = 1; seed < 200; ++seed) {
+    SetRandomSeed(seed);
+    if (Random(100) + 1 > 20) continue;
+    SetRandomSeed(seed);
+    f.prevDirection = 2;
+    ASSERT_TRUE(f.AiRoam());
+    EXPECT_EQ(f.moveDirection, 2) << seed;
+    ++walks;
+    f.OnStepEnd();
+    f.WarpTo(3, 3, 2);
+  }
+  EXPECT_GT(walks, 10);
   // Without the 20 % roll it stays.
   f.OnStepEnd();
   f.WarpTo(3, 3, 2);
@@ -254,6 +263,25 @@ TEST_F(CharacterCombatTest, BeyondSightOfHomeItWalksBackAndThenIdles) {
   EXPECT_LE(DistanceHome(f), 1);
   f.Frame();
   EXPECT_EQ(f.aiState, 1);
+}
+
+TEST_F(CharacterCombatTest, AReturningMonsterStopsOneTileFromHome) {
+  hero->WarpTo(7, 0, 0);
+  CombatFighter f;
+  Place(f, 3, 3, 1, 3);
+  f.aiState = 3;
+  EXPECT_TRUE(f.AiReturnHome());
+  EXPECT_EQ(f.moveDirection, 3);
+  f.OnStepEnd();
+  f.WarpTo(2, 3, 3);
+  EXPECT_FALSE(f.AiReturnHome());
+  EXPECT_EQ(f.aiState, 1);
+  EXPECT_EQ(f.forcedMove, 0);
+  // Only the returning state walks home within sight of it.
+  f.WarpTo(3, 3, 3);
+  f.aiState = 2;
+  EXPECT_FALSE(f.AiReturnHome());
+  EXPECT_EQ(f.aiState, 2);
 }
 
 struct ChaseCase {

@@ -142,6 +142,30 @@ TEST_F(CharacterCombatTest, AHitFrameResolvesTheAreaAndHitsEveryActiveTarget) {
   EXPECT_FALSE(Down());
 }
 
+TEST_F(CharacterCombatTest, ASkillRunFrameByFrameHitsOncePerListedFrameAndThenEnds) {
+  CombatFighter caster, target;
+  caster.Arm(100, 10);
+  target.Arm(100, 0);
+  objects->area = {&target};
+  GiveAnimation(caster, 6);
+  for (int i = 0; i < 6; ++i) caster.ownAnimation->entries[i].delay = 1;
+  ASSERT_TRUE(caster.SetAction(2, 1, false));
+  ASSERT_TRUE(caster.UseSkill(kSkillStrike, 1, 1));
+  caster.attackShape = 5;
+  for (int i = 0; i < 10; ++i) caster.Process();
+  // Frames 2, 3 and 4 hit; the first two while the window is open, the last one closes it.
+  EXPECT_EQ(objects->attacks.size(), 3u);
+  EXPECT_EQ(target.hp, 40);
+  ASSERT_EQ(target.hits.size(), 3u);
+  EXPECT_EQ(target.hits[0].kind, 2);
+  EXPECT_EQ(target.hits[1].kind, 2);
+  EXPECT_EQ(target.hits[2].kind, 3);
+  EXPECT_EQ(target.hits[2].tiles, 2);
+  EXPECT_EQ(caster.usingSkill, 0);
+  EXPECT_EQ(caster.busy, 0);
+  EXPECT_EQ(caster.attackShape, -1);
+}
+
 TEST_F(CharacterCombatTest, NoHitWithoutASkillOrAShape) {
   CombatFighter caster, a;
   caster.Arm(100, 10);
