@@ -392,6 +392,11 @@ TEST_F(ItemMgrTest, AFullTabTakesNothingAndAnItemWithoutATabIsNeverStored) {
 
   EXPECT_EQ(mgr->StoreItem(Make(kItemOdd), &slot, true), -1);
   EXPECT_EQ(mgr->GetTabOf(Make(kItemOdd)), -1);
+  Put(20, kItemOdd);
+  ASSERT_TRUE(mgr->SelectSlot(20));
+  EXPECT_FALSE(mgr->MoveItem(21));
+  EXPECT_EQ(mgr->items[20].id, kItemOdd);
+  EXPECT_TRUE(mgr->items[21].IsEmpty());
   EXPECT_EQ(mgr->FindFreeSlot(-1), -1);
   EXPECT_EQ(mgr->FindFreeSlot(4), -1);
   EXPECT_TRUE(Asserted());
