@@ -101,10 +101,11 @@ class CDvCharacter : public CDvObject {
   void MarkTile(bool on, int x = -1, int y = -1) override;
 
   // Slots 17 to 57.
-  virtual void DrawShadow();
-  virtual void DrawOverlay();
-  virtual void DrawBody();
-  virtual void DrawWaterEffect();
+  // At the screen position of the feet.
+  virtual void DrawShadow(int x, int y);
+  virtual void DrawOverlay(int x, int y);
+  virtual void DrawBody(int x, int y);
+  virtual void DrawWaterEffect(int x, int y);
   virtual bool IsComboReady() { return false; }
   // One frame of a running skill: its hit frames resolve the area and the skill's hits.
   virtual void ProcessAttack();

@@ -18,6 +18,8 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
 
   // The quick bar's skill timer (timer 0) still runs; none yet.
   virtual bool IsSkillGaugeRunning() const { return false; }
+  // The menu is open on tabs 0-4 with the tab bar in use; no menu yet.
+  virtual bool IsTabModal() const { return false; }
 
   // Quick slots: 0-3 take skills, 4-7 items (kind 1 item, 2 skill; id an inventory index or a
   // skill slot). False for a slot outside the kind's range.
