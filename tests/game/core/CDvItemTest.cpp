@@ -230,7 +230,9 @@ TEST_F(ItemTest, ExtendingDurabilityStopsAtTwiceTheTableWithinAByte) {
     item.durability = static_cast<uint8_t>(c.durability);
     EXPECT_EQ(item.ExtendDurability(c.percent), c.done) << c.id << " " << c.max << " " << c.percent;
     EXPECT_EQ(item.maxDurability, c.newMax) << c.id << " " << c.max << " " << c.percent;
-    if (c.done) EXPECT_EQ(item.durability, c.newMax);
+    if (c.done) {
+      EXPECT_EQ(item.durability, c.newMax);
+    }
   }
 }
 

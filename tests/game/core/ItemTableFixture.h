@@ -172,7 +172,8 @@ class ItemTableTest : public PlatformTest {
 
   virtual std::vector<std::string> SystemTexts() const {
     std::vector<std::string> texts;
-    for (int n = 0; n < kSysTextCount; ++n) texts.push_back("S" + std::to_string(n));
+    // Appended, not "S" + ..., which GCC 12 warns about wrongly (-Wrestrict).
+    for (int n = 0; n < kSysTextCount; ++n) texts.push_back(std::string("S").append(std::to_string(n)));
     return texts;
   }
 
