@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -135,6 +136,23 @@ TEST_F(SampleTableTest, PaidGoodsAreChargeItemsAndSkillsFollowTheClassTree) {
       EXPECT_EQ(pre / 16, id / 16) << id;
     }
   }
+}
+
+// The fixtures' builder: cells not given read 0 or "", and a cell outside the table or its type
+// is refused rather than dropped.
+TEST(GameTableColumnsTest, BuildsRowsFromTheGivenCellsOnly) {
+  const std::vector<uint8_t> types = GameTableColumns::SetItem();
+  const drovane::tools::KxlWriter table =
+      GameTableColumns::Build(types, 3, {{{2, 0}, std::string("Dawn")}, {{2, 2}, int64_t{-7}}});
+  EXPECT_EQ(table.RowCount(), 3u);
+  drovane::tools::KxlWriter expected(types);
+  for (int row = 0; row < 2; ++row) expected.AddRow({std::string(), int64_t{0}, int64_t{0}, int64_t{0}, std::string()});
+  expected.AddRow({std::string("Dawn"), int64_t{0}, int64_t{-7}, int64_t{0}, std::string()});
+  EXPECT_EQ(table.Build(), expected.Build());
+  EXPECT_THROW(GameTableColumns::Build(types, 3, {{{3, 0}, std::string("x")}}), std::invalid_argument);
+  EXPECT_THROW(GameTableColumns::Build(types, 3, {{{0, 5}, int64_t{1}}}), std::invalid_argument);
+  EXPECT_THROW(GameTableColumns::Build(types, 3, {{{0, 3}, int64_t{300}}}), std::invalid_argument);  // u8
+  EXPECT_EQ(GameTableColumns::BuildBalance(60, {{53, 15}}).RowCount(), 60u);
 }
 
 }  // namespace
