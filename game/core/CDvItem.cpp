@@ -40,6 +40,7 @@ constexpr int kMarkSize = 12;
 constexpr int kMarkOffset = 5;
 constexpr int kNameBytes = 64;
 constexpr int kTextBytes = CDvItem::kDescriptionLineBytes;
+constexpr int kScrollHeight = 14;
 
 constexpr int kBalanceUnidentified = 37;
 constexpr int kBalanceGradeBase = 48;  // rows 49-52: grades 1-4
@@ -419,9 +420,11 @@ const char* CDvItem::GetName() const {
   static char name[kNameBytes];
   name[0] = '\0';
   AppendCut(name, sizeof name, TableText(XlsItem, kColumnName, id));
-  if (id != kNoId && setId >= 0 && !IsChargeItem()) {
+  const bool withSet = id != kNoId && setId >= 0 && !IsChargeItem();
+  const char* set = withSet ? TableText(XlsSetItem, kSetColumnName, setId) : "";
+  if (set[0]) {
     AppendCut(name, sizeof name, " ");
-    AppendCut(name, sizeof name, TableText(XlsSetItem, kSetColumnName, setId));
+    AppendCut(name, sizeof name, set);
   }
   return name;
 }
@@ -695,7 +698,8 @@ void CDvItem::BuildDescription(const CDvItem* item, bool showSetName, uint32_t f
     ty += step;
   }
   if (lines.scrollText) {
-    if (CDvGameUI* ui = CDvGameUI::Instance()) ui->DrawScrollingText(lines.scrollText, x, ty, kDescriptionWidth, 14, 0, 1);
+    if (CDvGameUI* ui = CDvGameUI::Instance())
+      ui->DrawScrollingText(lines.scrollText, x, ty, kDescriptionWidth, kScrollHeight, 0, 1);
   }
 }
 

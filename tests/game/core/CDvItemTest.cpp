@@ -161,7 +161,8 @@ TEST_F(ItemTest, SubtractingEmptiesTheRecordOnlyWhenAsked) {
     bool empty;
   };
   const Case cases[] = {
-      {5, 3, false, 2, false}, {5, 7, false, 0, false}, {5, 7, true, 0, true}, {5, 5, true, 0, true}, {5, 3, true, 2, false},
+      {5, 3, false, 2, false}, {5, 7, false, 0, false}, {5, 7, true, 0, true},
+      {5, 5, true, 0, true},   {5, 3, true, 2, false},
   };
   for (const Case& c : cases) {
     CDvItem potion = Make(kItemHpPotion);
@@ -373,6 +374,8 @@ TEST_F(ItemTest, NamesCarryTheSetNameButNotForChargeItems) {
   CDvItem elixir = Make(kItemCharged);
   elixir.setId = kChargeRow;
   EXPECT_STREQ(elixir.GetName(), "Sage Elixir");
+  helmet.setId = 40;  // a set the table lacks adds no blank
+  EXPECT_STREQ(helmet.GetName(), "Helmet");
 }
 
 // Wider name cells than the game's tables: the shared name buffer must cut between characters.
@@ -857,7 +860,8 @@ class IconDrawTest : public ItemTest {
   }
   static uint16_t Pixel(int x, int y) {
     const MC_GrpFrameBuffer* screen = GetAppFrameBuffer();
-    return static_cast<const uint16_t*>(screen->pixels)[(y + GetAppGraphics()->topOffset) * screen->bytesPerLine / 2 + x];
+    const int row = y + GetAppGraphics()->topOffset;
+    return static_cast<const uint16_t*>(screen->pixels)[row * screen->bytesPerLine / 2 + x];
   }
   // The colours of the 6 x 6 square around an icon drawn at (x, y), row after row.
   static std::vector<uint16_t> Around(int x, int y) {
