@@ -117,6 +117,8 @@ void CDvCharacter::Think() {
   // A one-shot action (an attack, a hit) plays to its end first.
   if (action != kActionStand && !IsAnimFinished() && !IsAnimLooping()) return;
   if (!IsAlive() || IsDying() || IsPassive(*this) || attacking || usingSkill) return;
+  // A walk or a slide in progress is carried on by Process; a new step now would double it.
+  if (forcedMove) return;
   if (HasStatus(kStatusStunned) || HasStatus(kStatusFrozen)) return;
   Stand(direction, false, true, tileX, tileY);
   if (AiReturnHome() || AiFlee()) return;

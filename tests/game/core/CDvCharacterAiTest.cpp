@@ -265,6 +265,19 @@ TEST_F(CharacterCombatTest, BeyondSightOfHomeItWalksBackAndThenIdles) {
   EXPECT_EQ(f.aiState, 1);
 }
 
+TEST_F(CharacterCombatTest, ThinkingDuringAStepLeavesTheStepAlone) {
+  hero->WarpTo(7, 0, 0);
+  CombatFighter f;
+  Place(f, 6, 6, 1, 1);
+  ASSERT_TRUE(f.AiReturnHome());
+  ASSERT_EQ(f.forcedMove, 1);
+  const int x = f.pixelX, y = f.pixelY;
+  f.Think();
+  EXPECT_EQ(f.pixelX, x);
+  EXPECT_EQ(f.pixelY, y);
+  EXPECT_EQ(f.homeAsks, 1);
+}
+
 TEST_F(CharacterCombatTest, AReturningMonsterStopsOneTileFromHome) {
   hero->WarpTo(7, 0, 0);
   CombatFighter f;

@@ -1,4 +1,4 @@
-// A fight played frame by frame through Process: a monster's knock-back skill with the hit
+// A fight played frame by frame through Process: a monster's striking skill with the hit
 // frames 3 to 6 hits its target on each of them, the last hit throws it back, and the throw
 // ends on a tile anchor short of a wall. The effects the hits ask for are recorded.
 #include "CDvCharacter.h"
