@@ -32,10 +32,10 @@ bool CDvPlayer::IsItemEffectRunning(int slot) const {
   return (itemEffects[slot] & 0xFFFFu) != 0;
 }
 
-void CDvPlayer::SetItemEffect(int slot, int32_t duration, int32_t id) {
+void CDvPlayer::SetItemEffect(int slot, int32_t duration, int32_t row) {
   if (!ValidEffectSlot(slot)) return;
   const uint32_t minutes = duration < 0 ? 0u : duration > 0xFFFF ? 0xFFFFu : static_cast<uint32_t>(duration);
-  itemEffects[slot] = static_cast<uint32_t>(id & 0xFFFF) << 16 | minutes;
+  itemEffects[slot] = static_cast<uint32_t>(row & 0xFFFF) << 16 | minutes;
 }
 
 bool CDvPlayer::SetChargeEffect(int32_t, int32_t, int32_t) { return false; }

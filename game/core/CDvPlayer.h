@@ -34,7 +34,7 @@ class CDvPlayer : public CDvCharacter {
 
   // Timed item effects: the row in the high half, minutes left in the low half.
   bool IsItemEffectRunning(int slot) const;
-  void SetItemEffect(int slot, int32_t duration, int32_t id);
+  void SetItemEffect(int slot, int32_t duration, int32_t row);
   // Nothing of the progression exists yet: these refuse or do nothing.
   bool SetChargeEffect(int32_t value, int32_t total, int32_t id);
   void ResetStats() {}
