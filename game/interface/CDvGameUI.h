@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class CDvCharacter;
+class CDvMenuBase;
+
 class CDvGameUI : public CKsSingleton<CDvGameUI> {
  public:
   static constexpr int32_t kNoticeBytes = 128;
@@ -20,6 +23,24 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   virtual bool IsSkillGaugeRunning() const { return false; }
   // The menu is open on tabs 0-4 with the tab bar in use; no menu yet.
   virtual bool IsTabModal() const { return false; }
+  // The menu on tab (8: the last tab); the NPC shop tabs 5 and 7 with the shop's service kind
+  // and category. None yet.
+  virtual CDvMenuBase* OpenMenu(int32_t tab, int32_t shopKind = -1, int32_t category = -1) {
+    (void)tab, (void)shopKind, (void)category;
+    return nullptr;
+  }
+  // The talk box with speaker's portrait frame and text, a YES/NO question when asked; none yet.
+  virtual void TalkOpen(CDvCharacter* speaker, const char* text, int32_t portraitFrame, bool yesNo) {
+    (void)speaker, (void)text, (void)portraitFrame, (void)yesNo;
+  }
+  // UI sprite n (0-7) centred on x with its bottom at y, bobbing when asked; none yet.
+  virtual void DrawUiSprite(int32_t x, int32_t y, int32_t n, bool bob) { (void)x, (void)y, (void)n, (void)bob; }
+  // The blacksmith's choice between repair and combining; none yet.
+  virtual void OpenBlacksmithPopup() {}
+  // The inn's question of 100 gold for a rest; none yet.
+  virtual void AskPayment100() {}
+  // The town-travel NPC's destination and travel offers; none yet.
+  virtual void OpenTownTravelPopup() {}
 
   // Quick slots: 0-3 take skills, 4-7 items (kind 1 item, 2 skill; id an inventory index or a
   // skill slot). False for a slot outside the kind's range.

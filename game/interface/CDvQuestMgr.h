@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CDvNPC;
+
 class CDvQuestMgr : public CKsSingleton<CDvQuestMgr> {
  public:
   static constexpr int32_t kQuestCount = 128;
@@ -20,6 +22,17 @@ class CDvQuestMgr : public CKsSingleton<CDvQuestMgr> {
   virtual bool CanStartQuest(int32_t id) const;
   // The quest whose objective counted, or 0.
   virtual int32_t OnObjectiveEvent(int32_t kind, int32_t target);
+  // The quest an NPC runs a script for (out): 2 report, 1 in progress, 0 a new one; -1 nothing
+  // (none yet).
+  virtual int32_t GetNpcQuest(CDvNPC* npc, int32_t* quest) {
+    (void)npc, (void)quest;
+    return -1;
+  }
+  // The NPC's quest mark, also stored in it; none yet (-1).
+  virtual int32_t UpdateNpcMark(CDvNPC* npc) {
+    (void)npc;
+    return -1;
+  }
 
   uint8_t states[kQuestCount];
 };
