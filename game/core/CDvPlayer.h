@@ -46,6 +46,10 @@ class CDvPlayer : public CDvCharacter {
   void SetHungerLevel(int32_t hungerLevel, bool show);
   void CureStatus(int32_t type);
   bool LoadWeaponSprite(int32_t cls, int32_t weaponSprite);
+  // The combo chain starts over.
+  void ResetCombo() { comboCounter = 0; }
+  // The combo's first attack action starts at once (a pot hit by the action key); none yet.
+  virtual bool StartAttackSwing() { return false; }
 
   int32_t playerClass = 0;
   uint8_t alignment = 50;
@@ -53,4 +57,8 @@ class CDvPlayer : public CDvCharacter {
   uint16_t hunger = 0;
   CDvSkill skills[kSkillSlotCount];
   uint32_t itemEffects[kItemEffectCount] = {};
+  // Attacks made in the current chain (0 to 3).
+  uint8_t comboCounter = 0;
+  // The map object being pushed or pulled, or none.
+  CDvObject* heldObject = nullptr;
 };
