@@ -71,6 +71,35 @@ void CheckNpc(const MapNpc& n) {
   U8(n.hidden, "npc hidden");
 }
 
+void PutObject(std::vector<uint8_t>& out, const MapObject& o) {
+  Put16(out, static_cast<uint16_t>(o.id));
+  Put8(out, static_cast<uint8_t>(o.action));
+  Put8(out, static_cast<uint8_t>(o.spare));
+  Put8(out, static_cast<uint8_t>(o.tileX));
+  Put8(out, static_cast<uint8_t>(o.tileY));
+  Put8(out, static_cast<uint8_t>(o.subX));
+  Put8(out, static_cast<uint8_t>(o.subY));
+  Put32(out, static_cast<uint32_t>(static_cast<int32_t>(o.kind)));
+  Put32(out, static_cast<uint32_t>(o.parameter));
+  Put8(out, static_cast<uint8_t>(o.drawOffset));
+  Put8(out, static_cast<uint8_t>(o.shadow));
+  Put8(out, static_cast<uint8_t>(o.hidden));
+}
+
+void PutNpc(std::vector<uint8_t>& out, const MapNpc& n) {
+  Put16(out, static_cast<uint16_t>(n.sprite));
+  Put8(out, static_cast<uint8_t>(n.facing));
+  Put8(out, static_cast<uint8_t>(n.spare));
+  Put8(out, static_cast<uint8_t>(n.tileX));
+  Put8(out, static_cast<uint8_t>(n.tileY));
+  Put32(out, static_cast<uint32_t>(n.npcFlag));
+  Put32(out, static_cast<uint32_t>(n.coolDown));
+  Put16(out, static_cast<uint16_t>(n.charId));
+  Put16(out, static_cast<uint16_t>(n.spare2));
+  Put8(out, static_cast<uint8_t>(n.drawOffset));
+  Put8(out, static_cast<uint8_t>(n.hidden));
+}
+
 }  // namespace
 
 MapWriter::MapWriter(int64_t width, int64_t height, int64_t tileset, int64_t layers)
@@ -128,6 +157,20 @@ MapWriter& MapWriter::AddNpc(int64_t layer, const MapNpc& npc) {
   return *this;
 }
 
+std::vector<uint8_t> MapWriter::ObjectRecord(const MapObject& object) {
+  CheckObject(object);
+  std::vector<uint8_t> out;
+  PutObject(out, object);
+  return out;
+}
+
+std::vector<uint8_t> MapWriter::NpcRecord(const MapNpc& npc) {
+  CheckNpc(npc);
+  std::vector<uint8_t> out;
+  PutNpc(out, npc);
+  return out;
+}
+
 size_t MapWriter::Size() const {
   size_t size = kHeaderBytes + kAreaBytes * areas_.size();
   for (const Layer& l : layers_) {
@@ -160,33 +203,8 @@ std::vector<uint8_t> MapWriter::Build() const {
     Put32(out, static_cast<uint32_t>(l.objects.size()));
     Put32(out, static_cast<uint32_t>(l.npcs.size()));
     for (uint16_t t : l.tiles) Put16(out, t);
-    for (const MapObject& o : l.objects) {
-      Put16(out, static_cast<uint16_t>(o.id));
-      Put8(out, static_cast<uint8_t>(o.action));
-      Put8(out, static_cast<uint8_t>(o.spare));
-      Put8(out, static_cast<uint8_t>(o.tileX));
-      Put8(out, static_cast<uint8_t>(o.tileY));
-      Put8(out, static_cast<uint8_t>(o.subX));
-      Put8(out, static_cast<uint8_t>(o.subY));
-      Put32(out, static_cast<uint32_t>(static_cast<int32_t>(o.kind)));
-      Put32(out, static_cast<uint32_t>(o.parameter));
-      Put8(out, static_cast<uint8_t>(o.drawOffset));
-      Put8(out, static_cast<uint8_t>(o.shadow));
-      Put8(out, static_cast<uint8_t>(o.hidden));
-    }
-    for (const MapNpc& n : l.npcs) {
-      Put16(out, static_cast<uint16_t>(n.sprite));
-      Put8(out, static_cast<uint8_t>(n.facing));
-      Put8(out, static_cast<uint8_t>(n.spare));
-      Put8(out, static_cast<uint8_t>(n.tileX));
-      Put8(out, static_cast<uint8_t>(n.tileY));
-      Put32(out, static_cast<uint32_t>(n.npcFlag));
-      Put32(out, static_cast<uint32_t>(n.coolDown));
-      Put16(out, static_cast<uint16_t>(n.charId));
-      Put16(out, static_cast<uint16_t>(n.spare2));
-      Put8(out, static_cast<uint8_t>(n.drawOffset));
-      Put8(out, static_cast<uint8_t>(n.hidden));
-    }
+    for (const MapObject& o : l.objects) PutObject(out, o);
+    for (const MapNpc& n : l.npcs) PutNpc(out, n);
   }
   return out;
 }

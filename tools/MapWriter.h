@@ -59,6 +59,11 @@ class MapWriter {
   MapWriter& AddObject(int64_t layer, const MapObject& object);
   MapWriter& AddNpc(int64_t layer, const MapNpc& npc);
 
+  // One record as the file holds it (19 and 20 bytes), for tests that hand a record to an object
+  // without a map. Throws std::invalid_argument as AddObject and AddNpc do.
+  static std::vector<uint8_t> ObjectRecord(const MapObject& object);
+  static std::vector<uint8_t> NpcRecord(const MapNpc& npc);
+
   size_t LayerCount() const { return layers_.size(); }
   // 24 + 10A + the sum over the layers of (8 + 2WH + 19M + 20N).
   size_t Size() const;

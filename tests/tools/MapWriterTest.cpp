@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <vector>
+
+#include "DvMapNpcRecord.h"
+#include "DvMapObjectRecord.h"
 
 namespace {
 
@@ -129,6 +134,76 @@ TEST(MapWriter, RefusesValuesOutsideTheirField) {
   object.id = 102;
   object.kind = -(int64_t{1} << 31);
   EXPECT_NO_THROW(MapWriter(256, 1, 1, 2).AddArea({0, 0, 0, 0, -1, 0, 0, 0, 0}).AddNpc(0, npc).AddObject(1, object));
+}
+
+// The single records are the bytes the map file holds, and the game reads every field back from
+// where the writer put it (each field a value of its own, so a swap or a shift shows).
+TEST(MapWriter, RecordsAreTheFilesBytesAndReadBackFieldByField) {
+  MapObject object{};
+  object.id = 0x0165;
+  object.action = 2;
+  object.spare = 3;
+  object.tileX = 4;
+  object.tileY = 5;
+  object.subX = 6;
+  object.subY = 7;
+  object.kind = -2;
+  object.parameter = 0x89ABCDEF;
+  object.drawOffset = 8;
+  object.shadow = 9;
+  object.hidden = 10;
+  MapNpc npc{};
+  npc.sprite = 0x0123;
+  npc.facing = 2;
+  npc.spare = 3;
+  npc.tileX = 4;
+  npc.tileY = 5;
+  npc.npcFlag = 0xFFFFFFFF;  // negative as a signed word: a monster
+  npc.coolDown = 0x01020304;
+  npc.charId = 0x0A0B;
+  npc.spare2 = 0x0C0D;
+  npc.drawOffset = 14;
+  npc.hidden = 15;
+  const std::vector<uint8_t> o = MapWriter::ObjectRecord(object);
+  const std::vector<uint8_t> n = MapWriter::NpcRecord(npc);
+  ASSERT_EQ(o.size(), size_t{DvMapObjectRecord::kBytes});
+  ASSERT_EQ(n.size(), size_t{DvMapNpcRecord::kBytes});
+  const std::vector<uint8_t> file = MapWriter(1, 1, 1, 1).AddObject(0, object).AddNpc(0, npc).Build();
+  const auto records = file.end() - static_cast<std::ptrdiff_t>(o.size() + n.size());
+  EXPECT_TRUE(std::equal(o.begin(), o.end(), records));
+  EXPECT_TRUE(std::equal(n.begin(), n.end(), records + static_cast<std::ptrdiff_t>(o.size())));
+
+  const DvMapObjectRecord ro = DvMapObjectRecord::Read(o.data());
+  EXPECT_EQ(ro.id, 0x0165);
+  EXPECT_EQ(ro.action, 2);
+  EXPECT_EQ(ro.unused3, 3);
+  EXPECT_EQ(ro.tileX, 4);
+  EXPECT_EQ(ro.tileY, 5);
+  EXPECT_EQ(ro.subX, 6);
+  EXPECT_EQ(ro.subY, 7);
+  EXPECT_EQ(ro.kind, -2);
+  EXPECT_EQ(ro.parameter, 0x89ABCDEFu);
+  EXPECT_EQ(ro.drawOffset, 8);
+  EXPECT_EQ(ro.shadow, 9);
+  EXPECT_EQ(ro.hidden, 10);
+  const DvMapNpcRecord rn = DvMapNpcRecord::Read(n.data());
+  EXPECT_EQ(rn.sprite, 0x0123);
+  EXPECT_EQ(rn.facing, 2);
+  EXPECT_EQ(rn.unused3, 3);
+  EXPECT_EQ(rn.tileX, 4);
+  EXPECT_EQ(rn.tileY, 5);
+  EXPECT_EQ(static_cast<int32_t>(rn.npcFlag), -1);
+  EXPECT_EQ(rn.turretCoolDown, 0x01020304u);
+  EXPECT_EQ(rn.charId, 0x0A0B);
+  EXPECT_EQ(rn.unused14, 0x0C0D);
+  EXPECT_EQ(rn.drawOffset, 14);
+  EXPECT_EQ(rn.hidden, 15);
+
+  // A field outside its width is refused as a map would refuse it.
+  object.subY = 256;
+  EXPECT_THROW(MapWriter::ObjectRecord(object), std::invalid_argument);
+  npc.charId = -1;
+  EXPECT_THROW(MapWriter::NpcRecord(npc), std::invalid_argument);
 }
 
 }  // namespace
