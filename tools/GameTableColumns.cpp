@@ -49,6 +49,29 @@ const std::vector<uint8_t>& GameTableColumns::Balance() {
   return types;
 }
 
+const std::vector<uint8_t>& GameTableColumns::Char() {
+  // A name fills the character's 24-byte name buffer; ids, frames, shapes and the element take -1.
+  static const std::vector<uint8_t> types{
+      Text(24), kU8,  kU8,  kU8,  kU8,  kU8,  kU8,  kI32, kI32, kI32,  // 0-9
+      kI32,     kI32, kI32, kI8,  kI16, kI16, kI16, kI16, kI16, kI8,   // 10-19
+      kI8,      kI8,  kI8,  kU8,  kU8,  kU16, kU16, kU8,  kU8,  kU8,   // 20-29
+      kI32,     kI16, kI16, kI16, kI16, kI16, kU8,  kU8,  kI16, kU8,   // 30-39
+      kU8,      kI16, kU8,  kU8,                                       // 40-43
+  };
+  return types;
+}
+
+const std::vector<uint8_t>& GameTableColumns::Npc() {
+  static const std::vector<uint8_t> types{kU8, Text(24), kU8, kU8, kU8, kU8, kU8, kU8, kU8};
+  return types;
+}
+
+const std::vector<uint8_t>& GameTableColumns::Map() {
+  static const std::vector<uint8_t> types{Text(24), kU8, kU8, kU8, kU8, kU8, kU8, kU8,
+                                          kU8,      kU8, kU8, kU8, kU8, kU8, kU8};
+  return types;
+}
+
 KxlWriter GameTableColumns::Build(const std::vector<uint8_t>& types, int rowCount, const Cells& cells) {
   for (const auto& [at, cell] : cells) {
     if (at.first < 0 || at.first >= rowCount || at.second < 0 || at.second >= static_cast<int>(types.size())) {

@@ -1,6 +1,7 @@
 #pragma once
-// The column types of the game's item, skill, set, charge and balance tables as the game reads
-// them, for the sample pack and the test fixtures, and a table builder from a few set cells.
+// The column types of the game's item, skill, set, charge, balance, character, NPC and map tables
+// as the game reads them, for the sample pack and the test fixtures, and a table builder from a
+// few set cells.
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -23,6 +24,19 @@ class GameTableColumns {
   static const std::vector<uint8_t>& ChargeItem();
   // XlsBalance: one i32 column, Balance(n) at row n.
   static const std::vector<uint8_t>& Balance();
+  // XlsChar 0-43: name; kind (0 class, 6 and 7 bosses), assists, size class, speed class, resist
+  // percent, level; attack, defense, Max HP, Max SP, evade, critical; element (-1 none), its
+  // attack, four resists; attack shape and three hit frames (-1 none); height, -, attack
+  // cool-down, respawn frames, attack range, sight range, move type, experience; three drop ids
+  // and the quest drop (-1 none); three skill patterns (skill id -1 none, level, chance).
+  static const std::vector<uint8_t>& Char();
+  // XlsNPC 0-8: -, name, talk kind, service kind, speed class, sight range, three quest ids (0
+  // none).
+  static const std::vector<uint8_t>& Npc();
+  // XlsMap 0-14: name, kind, palette, darkness, weather, quests to start first (alignment 50 and
+  // up, below 50), time rule, entry quests (50 and up, below 50), the maps north, east, south and
+  // west on a signpost, the town on the world map.
+  static const std::vector<uint8_t>& Map();
 
   // A table of rowCount rows of those columns: the given (row, column) cells, 0 or "" elsewhere.
   // Throws std::invalid_argument for a cell outside the table or one KxlWriter refuses.

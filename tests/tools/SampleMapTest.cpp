@@ -6,15 +6,20 @@
 #include "CDvXlsMgr.h"
 #include "CTxPZDMgr.h"
 #include "CTxPZxMgr.h"
+#include "CKsDataTable.h"
 #include "CletEntry.h"
+#include "DvMapNpcRecord.h"
+#include "DvMapObjectRecord.h"
 #include "DvTileAttr.h"
 #include "PlatformFixture.h"
 #include "PlatformState.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace wipi {
 namespace {
@@ -70,6 +75,48 @@ TEST_F(SampleMapTest, Map1LoadsWithItsTilesetAreaAndRecords) {
   EXPECT_EQ(map->Layer(0)->objectCount, 1);
   EXPECT_EQ(map->Layer(0)->npcCount, 1);
   EXPECT_FALSE(IsTileBlocked(map->GetTileAttr(map->Layer(0)->npcs[0].tileX, map->Layer(0)->npcs[0].tileY, 0)));
+}
+
+// Every map of the pack places only what the tables hold: NPCs of named XlsNPC rows past row 0,
+// monsters and bosses of named XlsChar rows that are not classes, sprites and objects within their
+// resource groups.
+TEST_F(SampleMapTest, EveryMapsRecordsNameRowsThatExist) {
+  auto xls = std::make_unique<CDvXlsMgr>(kDvXlsTableCount);
+  auto resources = std::make_unique<CDvResourceMgr>();
+  CKsDataTable* npcs = xls->Get(XlsNPC);
+  CKsDataTable* chars = xls->Get(XlsChar);
+  ASSERT_NE(npcs, nullptr);
+  ASSERT_NE(chars, nullptr);
+  int maps = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(DROVANE_SAMPLE_PACK_DIR) / "map")) {
+    if (e.path().extension() != ".map") continue;
+    const int number = std::atoi(e.path().stem().string().c_str());
+    SCOPED_TRACE("map " + std::to_string(number));
+    auto map = std::make_unique<CDvMap>();
+    ASSERT_TRUE(map->LoadMap(number, false));
+    ++maps;
+    for (int l = 0; l < map->LayerCount(); ++l) {
+      const CDvLayer* layer = map->Layer(l);
+      ASSERT_NE(layer, nullptr);
+      for (int i = 0; i < layer->npcCount; ++i) {
+        const DvMapNpcRecord& r = layer->npcs[i];
+        SCOPED_TRACE("layer " + std::to_string(l) + " record " + std::to_string(i));
+        EXPECT_LT(r.sprite, DvMapNpcRecord::kSpriteCount);
+        if (static_cast<int32_t>(r.npcFlag) > 0) {
+          EXPECT_GE(r.charId, 1);
+          ASSERT_LT(r.charId, npcs->GetRowCount());
+          EXPECT_STRNE(npcs->GetPtr(1, r.charId), "");
+        } else {
+          ASSERT_LT(r.charId, chars->GetRowCount());
+          EXPECT_NE(chars->GetInt(1, r.charId), 0) << "a class placed as a monster";
+          EXPECT_STRNE(chars->GetPtr(0, r.charId), "");
+        }
+      }
+      for (int i = 0; i < layer->objectCount; ++i) EXPECT_LT(layer->objects[i].id, DvMapObjectRecord::kIdCount);
+    }
+  }
+  EXPECT_GE(maps, 1);
+  EXPECT_FALSE(Platform().down);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The sample pack's item, skill, set, charge and balance tables hold the columns the game reads,
-// and their rows fit each other: the named items exist, every item's icon lies in the icon set and
-// the paid goods are charge items.
+// The sample pack's item, skill, set, charge, balance, character, NPC and map tables hold the
+// columns the game reads, and their rows fit each other: the named items exist, every item's icon
+// lies in the icon set, the paid goods are charge items, and the monsters' drops and skills and
+// the NPCs' quests name rows that exist.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -52,7 +53,8 @@ TEST_F(SampleTableTest, TheGameTablesHaveExactlyTheGamesColumns) {
   const Case cases[] = {
       {"XlsItem", GameTableColumns::Item(), 592},     {"XlsSkill", GameTableColumns::Skill(), 52},
       {"XlsSetItem", GameTableColumns::SetItem(), 10}, {"XlsChargeItem", GameTableColumns::ChargeItem(), 1},
-      {"XlsBalance", GameTableColumns::Balance(), 71},
+      {"XlsBalance", GameTableColumns::Balance(), 71}, {"XlsChar", GameTableColumns::Char(), 10},
+      {"XlsNPC", GameTableColumns::Npc(), 10},         {"XlsMap", GameTableColumns::Map(), 2},
   };
   for (const Case& c : cases) {
     CKsDataTable table;
@@ -138,6 +140,104 @@ TEST_F(SampleTableTest, PaidGoodsAreChargeItemsAndSkillsFollowTheClassTree) {
   }
 }
 
+// Every id a drop can turn into (the varied ids of equipment, for each class).
+std::vector<int> DropVariants(int id) {
+  const int kind = CDvItem::ItemColumn(CDvItem::kColumnKind, id);
+  const int slot = CDvItem::ItemColumn(CDvItem::kColumnType, id);
+  std::vector<int> ids;
+  if (kind == CDvItem::kKindEquipment2) {
+    for (int k = 0; k < 5; ++k) ids.push_back(id + k * 20);
+  } else if (kind == CDvItem::kKindEquipment && slot >= 1 && slot <= 4) {
+    for (int k = 0; k < 4; ++k) {
+      for (int cls = 0; cls < 3; ++cls) ids.push_back(id + k * 75 + cls * 25);
+    }
+  } else {
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+TEST_F(SampleTableTest, MonstersDropAndCastWhatTheTablesHold) {
+  CDvXlsMgr xls(kDvXlsTableCount);
+  CKsDataTable* chars = xls.Get(XlsChar);
+  CKsDataTable* items = xls.Get(XlsItem);
+  CKsDataTable* skills = xls.Get(XlsSkill);
+  ASSERT_NE(chars, nullptr);
+  ASSERT_NE(items, nullptr);
+  ASSERT_NE(skills, nullptr);
+  // The hero's row is its class.
+  for (int cls = 0; cls < 3; ++cls) EXPECT_EQ(chars->GetInt(1, cls), 0) << cls;
+  int bosses = 0;
+  int monsters = 0;
+  for (int row = 3; row < chars->GetRowCount(); ++row) {
+    SCOPED_TRACE(chars->GetPtr(0, row));
+    const int kind = chars->GetInt(1, row);
+    EXPECT_NE(kind, 0) << row;
+    EXPECT_STRNE(chars->GetPtr(0, row), "") << row;
+    if (kind == 7) ++bosses;
+    ++monsters;
+    EXPECT_GE(chars->GetInt(6, row), 1) << "level";
+    EXPECT_GE(chars->GetInt(9, row), 1) << "Max HP";
+    EXPECT_LE(chars->GetInt(3, row), 2) << "size class";
+    EXPECT_LE(chars->GetInt(4, row), 7) << "speed class";
+    EXPECT_GE(chars->GetInt(13, row), -1) << "element";
+    EXPECT_LE(chars->GetInt(13, row), 3) << "element";
+    EXPECT_GE(chars->GetInt(19, row), 0) << "attack shape";
+    EXPECT_LE(chars->GetInt(19, row), 48) << "attack shape";
+    EXPECT_GE(chars->GetInt(20, row), 0) << "an attack without a hit frame never lands";
+    EXPECT_LE(chars->GetInt(29, row), 4) << "move type";
+    for (int c = 31; c <= 34; ++c) {
+      const int id = chars->GetInt(c, row);
+      if (id == -1) continue;
+      EXPECT_FALSE(kind == 6 || kind == 7) << "bosses drop nothing, column " << c;
+      ASSERT_GE(id, 0) << c;
+      for (int variant : DropVariants(id)) {
+        ASSERT_LT(variant, items->GetRowCount()) << "drop " << id << " column " << c;
+        EXPECT_STRNE(items->GetPtr(CDvItem::kColumnName, variant), "") << "drop " << id << " as " << variant;
+      }
+    }
+    for (int i = 0; i < 3; ++i) {
+      const int id = chars->GetInt(35 + 3 * i, row);
+      if (id == -1) continue;
+      ASSERT_GE(id, 0) << "pattern " << i;
+      ASSERT_LT(id, skills->GetRowCount()) << "pattern " << i;
+      EXPECT_STRNE(skills->GetPtr(0, id), "") << "pattern " << i;
+      const int level = chars->GetInt(36 + 3 * i, row);
+      EXPECT_GE(level, 1) << "pattern " << i;
+      EXPECT_LE(level, skills->GetInt(4, id)) << "pattern " << i << " past the skill's highest level";
+      EXPECT_GE(chars->GetInt(37 + 3 * i, row), 1) << "pattern " << i << " is never chosen";
+    }
+  }
+  EXPECT_GE(monsters, 4);
+  EXPECT_GE(bosses, 1);
+}
+
+TEST_F(SampleTableTest, NpcsOfferServicesTalkAndGiveQuestsThatExist) {
+  CDvXlsMgr xls(kDvXlsTableCount);
+  CKsDataTable* npcs = xls.Get(XlsNPC);
+  CKsDataTable* quests = xls.Get(XlsQUEST);
+  ASSERT_NE(npcs, nullptr);
+  ASSERT_NE(quests, nullptr);
+  bool shop = false, talker = false, warp = false;
+  for (int row = 1; row < npcs->GetRowCount(); ++row) {
+    SCOPED_TRACE(npcs->GetPtr(1, row));
+    EXPECT_STRNE(npcs->GetPtr(1, row), "") << row;
+    const int talk = npcs->GetInt(2, row);
+    const int service = npcs->GetInt(3, row);
+    EXPECT_LE(talk, 5) << row;
+    if (talk == 0) {
+      EXPECT_LE(service, 9) << row;
+    }
+    shop |= talk == 0 && service == 0;
+    talker |= talk >= 1 && talk <= 5;
+    warp |= talk == 0 && service == 6;
+    for (int c = 6; c <= 8; ++c) EXPECT_LT(npcs->GetInt(c, row), quests->GetRowCount()) << "quest column " << c;
+  }
+  EXPECT_TRUE(shop);
+  EXPECT_TRUE(talker);
+  EXPECT_TRUE(warp);
+}
+
 // The fixtures' builder: cells not given read 0 or "", and a cell outside the table or its type
 // is refused rather than dropped.
 TEST(GameTableColumnsTest, BuildsRowsFromTheGivenCellsOnly) {
@@ -153,6 +253,24 @@ TEST(GameTableColumnsTest, BuildsRowsFromTheGivenCellsOnly) {
   EXPECT_THROW(GameTableColumns::Build(types, 3, {{{0, 5}, int64_t{1}}}), std::invalid_argument);
   EXPECT_THROW(GameTableColumns::Build(types, 3, {{{0, 3}, int64_t{300}}}), std::invalid_argument);  // u8
   EXPECT_EQ(GameTableColumns::BuildBalance(60, {{53, 15}}).RowCount(), 60u);
+}
+
+// The character columns that mean "none" with -1 hold it, and a name as long as the character's
+// 24-byte name buffer fits where one byte more is refused.
+TEST(GameTableColumnsTest, CharacterColumnsHoldNoneAndFullNames) {
+  GameTableColumns::Cells none;
+  for (int c : {13, 19, 20, 21, 22, 31, 32, 33, 34, 35, 38, 41}) none[{0, c}] = int64_t{-1};
+  EXPECT_NO_THROW(GameTableColumns::Build(GameTableColumns::Char(), 1, none));
+  const std::string name(24, 'n');
+  struct Case {
+    const std::vector<uint8_t>& types;
+    int column;
+  };
+  for (const Case& c : {Case{GameTableColumns::Char(), 0}, Case{GameTableColumns::Npc(), 1},
+                        Case{GameTableColumns::Map(), 0}}) {
+    EXPECT_NO_THROW(GameTableColumns::Build(c.types, 1, {{{0, c.column}, name}}));
+    EXPECT_THROW(GameTableColumns::Build(c.types, 1, {{{0, c.column}, name + "n"}}), std::invalid_argument);
+  }
 }
 
 }  // namespace
