@@ -50,6 +50,10 @@ class CDvPlayer : public CDvCharacter {
   void ResetCombo() { comboCounter = 0; }
   // The combo's first attack action starts at once (a pot hit by the action key); none yet.
   virtual bool StartAttackSwing() { return false; }
+  // Lets go of an object the object manager is about to free (the held object).
+  virtual void Forget(const CDvObject* object) {
+    if (heldObject == object) heldObject = nullptr;
+  }
 
   int32_t playerClass = 0;
   uint8_t alignment = 50;
