@@ -22,15 +22,36 @@ class CDvNPC : public CDvCharacter {
   bool Interact() override;
   void OnHit(int kind, CDvCharacter* attacker, int tiles) override;
 
-  // XlsNPC column 3.
+  // Talk kinds (XlsNPC column 2): 0 a service; 1..5 the talkers' personalities.
+  static constexpr int32_t kTalkService = 0;
+  static constexpr int32_t kTalkLast = 5;
+  // Service kinds (XlsNPC column 3).
+  static constexpr int32_t kServiceBlacksmith = 3;
+  static constexpr int32_t kServiceInn = 4;
+  static constexpr int32_t kServiceStorage = 5;
+  static constexpr int32_t kServiceTravel = 6;
+  static constexpr int32_t kServiceLast = 9;
+  // Menu tabs of the shops.
+  static constexpr int32_t kTabStore = 5;
+  static constexpr int32_t kTabNetwork = 7;
+
+  // XlsNPC column 3; -1 for the monsters that derive from it.
   int32_t GetKind() const;
+  // XlsNPC columns 1 (name), 2 (talk kind), 5 (sight range), 6..8 (quests offered).
+  int32_t GetTalkKind() const;
   bool IsQuestGiver(int32_t questId) const;
   // A new home around the spawn tile (x, y replace its coordinates unless -1).
   void UpdateMoveTarget(int x, int y, int radius);
-  void DrawNameBox();
-  void DrawQuestMark(bool raised);
+  // At the screen position of the feet; whether the box showed (the hero within 2 tiles).
+  bool DrawNameBox(int x, int y);
+  void DrawQuestMark(int x, int y, bool raised);
+  // The minimap's mark at its tile (the minimap's picture starts at (2, 2)).
   void DrawQuestMarkOnMap();
+  // A talk objective met here, or the quest offered or taken back: its script; false when none
+  // started.
   bool CheckQuest();
+  // The own line, else a line of the personality's table for the hero's alignment, in the
+  // talk box; false (nothing sent) without a text.
   bool Say();
   bool IsNearSpawn() const;
 
