@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +58,27 @@ TEST_F(NpcBehaviourTest, SetupTakesTheRecordAndTheTable) {
   const auto hidden = Make(kRowTalker1, 9, 6, DvObjNPC, 1);
   EXPECT_FALSE(hidden->active || hidden->visible);
   EXPECT_FALSE(Marked(9, 6));
+}
+
+TEST_F(NpcBehaviourTest, SpritesPastTheCharacterGroupAreNone) {
+  EXPECT_NE(Make(kRowTalker1)->resource, nullptr);
+  auto npc = std::make_unique<CDvNPC>(DvObjNPC, kRowTalker1);
+  npc->spriteId = DvMapNpcRecord::kSpriteCount;
+  DvMapNpcRecord record;
+  record.tileX = record.tileY = 3;
+  npc->Setup(&record, 1);
+  EXPECT_EQ(npc->resource, nullptr);
+  EXPECT_EQ(npc->BoundAnimation(), nullptr);
+}
+
+TEST_F(NpcBehaviourTest, ANameTooLongIsRefusedAndLogged) {
+  const auto npc = Make(kRowLongName);
+  EXPECT_STREQ(npc->name, "");
+  EXPECT_TRUE(npc->active && npc->visible);
+  const std::filesystem::path log = DataDir() / kKsAssertLogName;
+  EXPECT_TRUE(std::filesystem::exists(log));
+  EXPECT_FALSE(Platform().down);
+  std::filesystem::remove(log);
 }
 
 struct ServiceCase {

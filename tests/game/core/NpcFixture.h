@@ -112,7 +112,8 @@ inline constexpr int kRowTalker1 = 13;
 inline constexpr int kRowOwnLine = 18;    // talk kind 1, column 6 = quest 7: its own line
 inline constexpr int kRowNoOwnLine = 19;  // talk kind 2, column 6 set, but no line 19 exists
 inline constexpr int kRowSighted = 20;    // talk kind 1, column 5 (sight range) 100
-inline constexpr int kNpcRows = 21;
+inline constexpr int kRowLongName = 21;   // a name of 29 bytes, longer than a character's
+inline constexpr int kNpcRows = 22;
 inline constexpr int kOwnQuest = 7;
 
 // XlsChar rows: 0 the hero, 1 a monster resisting every hit reaction (column 5 = 100), 2 one
@@ -187,8 +188,8 @@ class NpcTest : public PlatformTest {
   void TearDown() override {
     EXPECT_FALSE(Platform().down);
     EXPECT_FALSE(std::filesystem::exists(DataDir() / kKsAssertLogName)) << ReadDataFile(kKsAssertLogName);
-    os->onSend = nullptr;
-    objects->SetPlayer(nullptr);
+    if (os) os->onSend = nullptr;
+    if (objects) objects->SetPlayer(nullptr);
     hero.reset();
     map.reset();
     objects.reset();
@@ -255,9 +256,9 @@ class NpcTest : public PlatformTest {
   }
   // 0 portrait, 1 name, 2 talk kind, 3 service kind, 4 speed class, 5 sight, 6..8 quests.
   static std::vector<uint8_t> NpcTable() {
-    drovane::tools::KxlWriter writer({4, 30, 4, 4, 4, 4, 4, 4, 4});
-    auto row = [&](int64_t talk, int64_t service, int64_t sight, int64_t quest) {
-      writer.AddRow({int64_t{0}, std::string("Npc"), talk, service, int64_t{0}, sight, quest, int64_t{0}, int64_t{0}});
+    drovane::tools::KxlWriter writer({4, 40, 4, 4, 4, 4, 4, 4, 4});
+    auto row = [&](int64_t talk, int64_t service, int64_t sight, int64_t quest, std::string name = "Npc") {
+      writer.AddRow({int64_t{0}, name, talk, service, int64_t{0}, sight, quest, int64_t{0}, int64_t{0}});
     };
     row(0, 0, 0, 0);
     for (int k = 0; k <= 9; ++k) row(0, k, 0, 0);
@@ -267,6 +268,7 @@ class NpcTest : public PlatformTest {
     row(1, 0, 0, kOwnQuest);
     row(2, 0, 0, kOwnQuest);
     row(1, 0, 100, 0);
+    row(1, 0, 0, 0, std::string(29, 'n'));
     return writer.BuildZt1();
   }
   // Name, then numbers 1..29: 1 kind, 5 resist, 28 sight, 29 move type.
