@@ -4,9 +4,11 @@
 #include "CDvFairyObject.h"
 
 #include "CDvNPC.h"
+#include "CKsGraphics.h"
 #include "DvGameUtil.h"
 #include "KsRandom.h"
 #include "NpcFixture.h"
+#include "TxBlitRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,50 @@ TEST_F(FairyTest, StillWhileItsOwnerCannotBeFollowed) {
     EXPECT_TRUE(Emitters().empty()) << c;
     EXPECT_TRUE(hero->status[kBuffSlot].IsEmpty()) << c;
   }
+}
+
+// The fairy's blits recorded by tag, effect and parameter.
+class FairyDrawTest : public FairyTest {
+ protected:
+  void SetUp() override {
+    FairyTest::SetUp();
+    TxEffectRleFuncs[0].unclipped = RecordBlit<0>;
+    TxEffectRleFuncs[13].unclipped = RecordBlit<13>;
+    blits.clear();
+  }
+  void TearDown() override {
+    TxResetRegistriesForTest();
+    FairyTest::TearDown();
+  }
+};
+
+TEST_F(FairyDrawTest, TintedByTheOwnersBuff) {
+  struct Case {
+    int status;  // of the hero, -1 none
+    int effect;
+    uint32_t colour;
+  };
+  for (const Case& c : {Case{-1, 0, 0}, Case{16, 13, 0xFF000040}, Case{17, 13, 0xFF400000}}) {
+    hero->ClearAllStatus();
+    if (c.status >= 0) ASSERT_TRUE(hero->ApplyStatus(c.status, 40, 1, 5, 0));
+    const auto fairy = Make(1);
+    fairy->height = 4;
+    blits.clear();
+    fairy->DrawAt(100, 80);
+    ASSERT_EQ(blits.size(), 1u) << c.status;
+    EXPECT_EQ(blits[0].tag, Tag(kTagFairy, 1, 0)) << c.status;
+    EXPECT_EQ(blits[0].effect, c.effect) << c.status;
+    EXPECT_EQ(blits[0].y, 76) << c.status;
+    if (c.effect) EXPECT_EQ(blits[0].param, static_cast<int32_t>(CKsGraphics::PixelOf(c.colour))) << c.status;
+  }
+  // Nothing while a script runs, nor without a type.
+  const auto fairy = Make(0);
+  blits.clear();
+  state->SetScriptRunning(true);
+  fairy->DrawAt(100, 80);
+  state->SetScriptRunning(false);
+  Make(2)->DrawAt(100, 80);
+  EXPECT_TRUE(blits.empty());
 }
 
 }  // namespace
