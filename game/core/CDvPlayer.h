@@ -65,4 +65,8 @@ class CDvPlayer : public CDvCharacter {
   uint8_t comboCounter = 0;
   // The map object being pushed or pulled, or none.
   CDvObject* heldObject = nullptr;
+  // Experience of kills, granted when the current action ends.
+  uint32_t pendingExp = 0;
+  // A kill sets it: granting the pending experience also advances the clock.
+  uint8_t clockFlag = 0;
 };

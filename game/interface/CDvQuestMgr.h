@@ -33,6 +33,12 @@ class CDvQuestMgr : public CKsSingleton<CDvQuestMgr> {
     (void)npc;
     return -1;
   }
+  // The quest block's CQuestSaveData::FindObjective: an active slot holds an objective of the
+  // kind and target (with openOnly one not met yet); no block yet (false).
+  virtual bool FindObjective(int32_t kind, int32_t target, bool openOnly) const {
+    (void)kind, (void)target, (void)openOnly;
+    return false;
+  }
 
   uint8_t states[kQuestCount];
 };
