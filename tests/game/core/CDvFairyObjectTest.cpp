@@ -127,7 +127,9 @@ class FairyTrailTest : public FairyTest, public ::testing::WithParamInterface<Tr
 
 TEST_P(FairyTrailTest, TrailsOnEvenFrames) {
   const TrailCase& c = GetParam();
-  if (c.status >= 0) ASSERT_TRUE(hero->ApplyStatus(c.status, 40, 1, 5, 0));
+  if (c.status >= 0) {
+    ASSERT_TRUE(hero->ApplyStatus(c.status, 40, 1, 5, 0));
+  }
   hero->forcedMove = c.rushing;
   const auto fairy = Make(c.type);
   SetFrame(c.frame);
@@ -239,7 +241,9 @@ TEST_F(FairyDrawTest, TintedByTheOwnersBuff) {
   };
   for (const Case& c : {Case{-1, 0, 0}, Case{16, 13, 0xFF000040}, Case{17, 13, 0xFF400000}}) {
     hero->ClearAllStatus();
-    if (c.status >= 0) ASSERT_TRUE(hero->ApplyStatus(c.status, 40, 1, 5, 0));
+    if (c.status >= 0) {
+      ASSERT_TRUE(hero->ApplyStatus(c.status, 40, 1, 5, 0));
+    }
     const auto fairy = Make(1);
     fairy->height = 4;
     blits.clear();
@@ -248,7 +252,9 @@ TEST_F(FairyDrawTest, TintedByTheOwnersBuff) {
     EXPECT_EQ(blits[0].tag, Tag(kTagFairy, 1, 0)) << c.status;
     EXPECT_EQ(blits[0].effect, c.effect) << c.status;
     EXPECT_EQ(blits[0].y, 76) << c.status;
-    if (c.effect) EXPECT_EQ(blits[0].param, static_cast<int32_t>(CKsGraphics::PixelOf(c.colour))) << c.status;
+    if (c.effect) {
+      EXPECT_EQ(blits[0].param, static_cast<int32_t>(CKsGraphics::PixelOf(c.colour))) << c.status;
+    }
   }
   // Nothing while a script runs, nor without a type.
   const auto fairy = Make(0);

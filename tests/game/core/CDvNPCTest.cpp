@@ -306,7 +306,9 @@ TEST_P(NpcHitTest, ReactsUnlessItResists) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     SetRandomSeed(seed);
     const auto npc = Make(c.row, 8, 5, c.type);
-    if (c.status >= 0) ASSERT_TRUE(npc->ApplyStatus(c.status, 0, 0, 0, 0));
+    if (c.status >= 0) {
+      ASSERT_TRUE(npc->ApplyStatus(c.status, 0, 0, 0, 0));
+    }
     npc->moveTypeOverride = c.moveType;
     npc->OnHit(c.kind, hero.get(), 0);
     if (c.action < 0) {

@@ -140,9 +140,9 @@ class NpcTest : public PlatformTest {
     AddTable("XlsChar", CharTable());
     AddTable("XlsSkill", SkillTable());
     AddTable("XlsBalance", BalanceTable());
-    for (const auto& [name, texts] : TalkTables()) {
+    for (const auto& [name, lines] : TalkTables()) {
       drovane::tools::KstWriter writer;
-      for (const std::string& t : texts) writer.Add(t);
+      for (const std::string& t : lines) writer.Add(t);
       const std::vector<uint8_t> zt1 = writer.BuildZt1();
       AddResource("data/" + name + ".zt1", std::string(zt1.begin(), zt1.end()));
     }
