@@ -9,6 +9,14 @@
 class CDvFieldItemObject : public CDvObject {
  public:
   static constexpr int16_t kLife = 300;
+  // The drop lasts while life is above this; the fade starts below kFadeLife.
+  static constexpr int16_t kDropLife = 290;
+  static constexpr int16_t kFadeLife = 30;
+  // In its last frames the item shows only on even life.
+  static constexpr int16_t kBlinkLife = 40;
+  static constexpr int kMaxHeight = 32;
+  // Common group entry of the item icons.
+  static constexpr int32_t kIconSprite = 7;
 
   CDvFieldItemObject();
   explicit CDvFieldItemObject(int32_t itemId);
@@ -16,6 +24,8 @@ class CDvFieldItemObject : public CDvObject {
 
   void Process() override;
   void DrawAt(int x, int y) override;
+  // The table row is the item: a fresh record of it, its icon image as the action, 300 frames
+  // to lie. A row the item table lacks is logged and the item is gone.
   void Setup(const void* record, int32_t init) override;
 
   CDvItem item;
