@@ -345,7 +345,9 @@ bool CDvNPC::DrawNameBox(int x, int y) {
   const int top = y - height - GetSpriteTop() - kNameGap - boxH;
   graphics->DrawRect(left, top, boxW, boxH, kWhite);
   if (CDvGraphics* game = CDvGraphics::Instance()) {
-    game->DrawString(name, left + kNameInset, top + kNameInset, static_cast<int32_t>(kWhite), -1, 0);
+    // -1 would keep the font's colour: white goes as a native pixel.
+    const auto white = static_cast<int32_t>(CKsGraphics::PixelOf(kWhite));
+    game->DrawString(name, left + kNameInset, top + kNameInset, white, -1, 0);
   }
   return true;
 }

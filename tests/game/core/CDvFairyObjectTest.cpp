@@ -206,7 +206,9 @@ TEST_F(FairyTest, StillWhileItsOwnerCannotBeFollowed) {
     hero->visible = c != "invisible";
     hero->hp = c == "dead" ? 0 : 100;
     state->SetScriptRunning(c == "script");
-    fairy->owner = c == "monster owner" ? static_cast<CDvCharacter*>(foe.get()) : c == "no owner" ? nullptr : hero.get();
+    fairy->owner = hero.get();
+    if (c == "monster owner") fairy->owner = foe.get();
+    if (c == "no owner") fairy->owner = nullptr;
     foe->currentTarget = hero.get();
     const int16_t x = fairy->pixelX, y = fairy->pixelY;
     SetFrame(0);

@@ -3,13 +3,18 @@
 // resistance, the glitter of two rows, and the quest marks.
 #include "CDvNPC.h"
 
+#include "CKsGraphics.h"
+#include "CTcxFrame.h"
+#include "CTxBftFont.h"
 #include "DvMapNpcRecord.h"
+#include "MCGraphics.h"
 #include "DvGameUtil.h"
 #include "KsRandom.h"
 #include "NpcFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -350,15 +355,15 @@ TEST_F(NpcBehaviourTest, RowsTwoAndThreeGlitterOnEvenFrames) {
     EXPECT_TRUE(Emitters().empty()) << row;
     SetFrame(0);
     npc->Process();
-    const std::vector<Started> want =
-        definition ? std::vector<Started>{{definition, 13, 64, npc->pixelX, npc->pixelY - npc->GetSpriteTop(), kPtcDirection}}
-                   : std::vector<Started>{};
+    std::vector<Started> want;
+    if (definition) want.push_back({definition, 13, 64, npc->pixelX, npc->pixelY - npc->GetSpriteTop(), kPtcDirection});
     EXPECT_EQ(Emitters(), want) << row;
   }
 }
 
 TEST_F(NpcBehaviourTest, NightShopsAreTinted) {
-  const std::vector<std::pair<int32_t, uint32_t>> cases = {{kRowService0 + 7, 0xFF800000}, {kRowService0 + 8, 0xFF000080}};
+  const std::vector<std::pair<int32_t, uint32_t>> cases = {{kRowService0 + 7, 0xFF800000},
+                                                           {kRowService0 + 8, 0xFF000080}};
   for (const auto& [row, colour] : cases) {
     const auto npc = Make(row);
     npc->DrawAt(100, 100);
@@ -401,6 +406,32 @@ TEST_F(NpcBehaviourTest, QuestMarksOverTheHeadAndOnTheMinimap) {
   npc->SetActiveVisible(false, false);
   npc->DrawQuestMarkOnMap();
   EXPECT_TRUE(ui->sprites.empty());
+}
+
+TEST_F(NpcBehaviourTest, NearTheHeroTheNameBoxShowsAndTheMarkRises) {
+  ASSERT_TRUE(CKsGraphics::Instance()->InitFont(nullptr, "font/ascii.ft2", nullptr));
+  CTxBftFont* font = CKsGraphics::Instance()->GetFont();
+  ASSERT_NE(font, nullptr);
+  int w = 0, h = 0;
+  font->MeasureText("Npc", -1, &w, &h, 0, false, true);
+  // The hero on (5, 5): two tiles is near, three is not.
+  for (const auto& [x, near] : std::vector<std::pair<int, bool>>{{7, true}, {8, false}}) {
+    const auto npc = Make(kRowTalker1, x, 5);
+    npc->questMark = 1;
+    ui->sprites.clear();
+    const MC_GrpFrameBuffer* screen = GetAppFrameBuffer();
+    std::fill_n(static_cast<uint16_t*>(screen->pixels), screen->bytesPerLine / 2 * screen->height, uint16_t{0});
+    npc->DrawAt(100, 90);
+    const int head = 90 - npc->height - npc->GetSpriteTop();
+    ASSERT_EQ(ui->sprites.size(), 1u);
+    EXPECT_EQ(ui->sprites[0].y, near ? head - 10 : head) << x;
+    // The box's top-left corner, 10 above the head, in white.
+    const int left = 100 - (w + 5) / 2, top = head - 10 - (h + 5);
+    const int pitch = screen->bytesPerLine / 2;
+    const int row = top + CKsGraphics::Instance()->TopOffset();
+    const uint16_t corner = static_cast<const uint16_t*>(screen->pixels)[row * pitch + left];
+    EXPECT_EQ(corner, near ? 0xFFFF : 0) << x;
+  }
 }
 
 TEST_F(NpcBehaviourTest, HomeAroundTheSpawnTile) {

@@ -14,6 +14,7 @@
 #include "CDvResourceMgr.h"
 #include "CDvStrMgr.h"
 #include "CDvTimeMgr.h"
+#include "BftFontWriter.h"
 #include "CDvXlsMgr.h"
 #include "CGameScriptMgr.h"
 #include "CKsEmitter.h"
@@ -148,6 +149,10 @@ class NpcTest : public PlatformTest {
     }
     AddResource("char/001.pzx", SpriteSetBytes(kTagNpc, std::vector<int>(20, 2), -24));
     AddResource("com/Fairy.pzx", SpriteSetBytes(kTagFairy, {2, 2}));
+    // A font of solid 4 x 6 glyphs for the name boxes.
+    const drovane::tools::Glyph solid{4, 6, std::vector<uint8_t>(24, 1)};
+    const auto font = drovane::tools::MakeGlyphFont(4, 6, std::vector<drovane::tools::Glyph>(94, solid));
+    AddResource("font/ascii.ft2", std::string(font.begin(), font.end()));
     // What the characters draw and show besides their bodies.
     AddResource("com/Shadow.pzx", SpriteSetBytes(kTagShadow, {1, 1, 1}));
     AddResource("com/BattleEffect.pzx", SpriteSetBytes(kTagBattle, std::vector<int>(14, 2)));
