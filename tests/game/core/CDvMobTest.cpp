@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -81,6 +82,22 @@ TEST_F(MobTest, AKindSevenBossThrowsTheHeroWithEveryBlowAndAMonsterOnlyWithACrit
   EXPECT_EQ(hero->hits[0].first, 3);
   EXPECT_EQ(hero->hits[0].second, dragon);
   EXPECT_TRUE(sound->CurrentTrack() == 33 || sound->PendingTrack() == 33);
+}
+
+TEST_F(MobTest, AnElementPast3HitsWithoutOneAndASizePast2DiesAsSize2) {
+  CDvMob* odd = Make(kRowOdd, 6, 5, 3, false);
+  odd->attackShape = 0;
+  odd->abilities.layer[4][AbAttackMin] = odd->abilities.layer[4][AbAttackMax] = 30;
+  odd->level = 0;
+  odd->AttackTargets();
+  EXPECT_EQ(hero->hp, 970);
+  EXPECT_FALSE(hero->status[3].Type() == 15 || hero->status[3].Type() == 13);
+  ASSERT_TRUE(odd->TakeDamage(odd->hp, hero.get(), false, -1, false));
+  objects->effects.clear();
+  odd->Process();
+  // The dying effect of battle set 4 is action size class + 3.
+  EXPECT_NE(std::count(objects->effects.begin(), objects->effects.end(), 405), 0);
+  EXPECT_EQ(std::count(objects->effects.begin(), objects->effects.end(), 408), 0);
 }
 
 TEST_F(MobTest, AKillPaysGoldByLevelAndExperienceByTheLevelGap) {
