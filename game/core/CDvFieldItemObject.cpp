@@ -102,7 +102,9 @@ void CDvFieldItemObject::DrawAt(int x, int y) {
     // The icon's middle on the ground point, lifted by the height.
     const int left = x - side / 2;
     const int top = y - side / 2 - height;
-    if (tintMode == TX_EFFECT_NORMAL) DrawIconFrame(image, frame, side, left + 1, top + 1, TX_EFFECT_SHADOW, kShadowParam);
+    if (tintMode == TX_EFFECT_NORMAL) {
+      DrawIconFrame(image, frame, side, left + 1, top + 1, TX_EFFECT_SHADOW, kShadowParam);
+    }
     DrawIconFrame(image, frame, side, left, top, tintMode, static_cast<int32_t>(tintColour));
   }
   image->Release();

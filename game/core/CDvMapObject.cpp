@@ -170,7 +170,9 @@ void CDvMapObject::Setup(const void* record, int32_t) {
   StartAction(r.action, true);
   if (kind >= kMapObjDoor && kind <= kMapObjSignpost) MarkTile(true);
   const uint8_t flags = map ? map->GetMapFlag(map->currentMap) : 0;
-  if ((kind == kMapObjKeptChest && (flags & kDvMapObjectState2)) || (kind == kMapObjDoor && (flags & kDvMapObjectState8))) {
+  const bool kept = (kind == kMapObjKeptChest && (flags & kDvMapObjectState2)) ||
+                    (kind == kMapObjDoor && (flags & kDvMapObjectState8));
+  if (kept) {
     used = 1;
     StartAction(action + 1, true);
     if (kind == kMapObjDoor) MarkTile(false);

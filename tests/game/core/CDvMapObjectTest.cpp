@@ -233,8 +233,8 @@ TEST_F(MapObjectTest, APushedBlockGoesAheadOfTheHeroWithItsMarkAndStopsAtWallsAn
   for (const Edge& e : {Edge{19, 3, 1}, Edge{0, 3, 3}, Edge{4, 0, 0}, Edge{4, 14, 2}}) {
     SCOPED_TRACE(testing::Message() << e.blockX << "," << e.blockY);
     auto edge = Place(At(e.blockX, e.blockY, kMapObjPushable));
-    hero().SetPixelPos((e.blockX - CDvObject::kStepX[e.direction]) * 16, (e.blockY - CDvObject::kStepY[e.direction]) * 16,
-                       true, true);
+    const int fromX = e.blockX - CDvObject::kStepX[e.direction], fromY = e.blockY - CDvObject::kStepY[e.direction];
+    hero().SetPixelPos(fromX * 16, fromY * 16, true, true);
     hero().moveDirection = static_cast<uint8_t>(e.direction);
     hero().SetPixelPos(hero().pixelX + CDvObject::kStepX[e.direction], hero().pixelY + CDvObject::kStepY[e.direction],
                        true, false);
