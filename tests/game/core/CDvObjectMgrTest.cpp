@@ -1,6 +1,7 @@
 #include "CDvAfterBlur.h"
 #include "CDvEffectObject.h"
 #include "CDvFairyObject.h"
+#include "CDvItemMgr.h"
 #include "CDvLineEffect.h"
 #include "CDvMapObject.h"
 #include "CDvNPC.h"
@@ -423,6 +424,90 @@ TEST_F(ObjectMgrTest, TheWarpNpcsSpotStaysInTheMap) {
     ASSERT_TRUE(objects->GetWarpNpcSpot(&spot));
     EXPECT_EQ(spot, (c.spotX | c.spotY << 8)) << c.x << "," << c.y;
   }
+}
+
+TEST_F(ObjectMgrTest, ANewMapTakesTheHeroToItsArrivalTheWarpNpcOrNearItsMiddle) {
+  CDvPlayer* hero = objects->CreatePlayer(1, 1, 0);
+  CDvFairyObject* fairy = objects->CreateFairy(0, 0);
+  Figure* left = Add(1, 4, 4);
+  ASSERT_TRUE(hero && fairy && left);
+  hero->direction = 2;
+  std::filesystem::create_directories(DataDir() / "map");
+  struct Case {
+    bool warpNpc;
+    int arrivalX, arrivalY, facing;
+    int minX, minY, maxX, maxY, direction;
+  };
+  const Case cases[] = {
+      // No warp NPC: a free tile within 4 of the middle (10, 7).
+      {false, 255, 255, -1, 6, 3, 14, 11, 2},
+      // Two right and two up of the warp NPC at (3, 5).
+      {true, 255, 255, 3, 5, 3, 5, 3, 3},
+      {false, 6, 9, 1, 6, 9, 6, 9, 1},
+      // An arrival past the edges stays on the map.
+      {false, 40, 30, -1, kMapWidth - 1, kMapHeight - 1, kMapWidth - 1, kMapHeight - 1, 1},
+  };
+  for (const Case& c : cases) {
+    drovane::tools::MapWriter writer(kMapWidth, kMapHeight, 1);
+    drovane::tools::MapObject door{};
+    door.id = 3;
+    door.tileX = 12;
+    door.tileY = 2;
+    door.kind = kMapObjDoor;
+    writer.AddObject(1, door);
+    if (c.warpNpc) {
+      drovane::tools::MapNpc guide{};
+      guide.sprite = 5;
+      guide.tileX = 3;
+      guide.tileY = 5;
+      guide.npcFlag = 1;
+      guide.charId = kNpcWarp;
+      writer.AddNpc(1, guide);
+    }
+    const std::vector<uint8_t> bytes = writer.Build();
+    WriteDataFile("map/002.map", std::string(bytes.begin(), bytes.end()));
+    map->currentMap = kFieldMap;
+    map->nextMap = kDungeonMap;
+    map->nextFacing = static_cast<int8_t>(c.facing);
+    map->arrivalX = static_cast<uint8_t>(c.arrivalX);
+    map->arrivalY = static_cast<uint8_t>(c.arrivalY);
+    objects->SetMapChangePending(1);
+
+    objects->Update();
+
+    EXPECT_EQ(objects->MapChangePending(), 0u);
+    EXPECT_EQ(map->currentMap, kDungeonMap);
+    EXPECT_TRUE(hero->tileX >= c.minX && hero->tileX <= c.maxX && hero->tileY >= c.minY && hero->tileY <= c.maxY)
+        << "at " << int{hero->tileX} << "," << int{hero->tileY} << " arriving at " << c.arrivalX << "," << c.arrivalY;
+    EXPECT_EQ(hero->direction, c.direction);
+    EXPECT_EQ(fairy->pixelX, hero->pixelX);
+    // Hero and fairy first, then the new map's objects.
+    const std::vector<CDvObject*> layer = Layer(1);
+    ASSERT_EQ(layer.size(), c.warpNpc ? 4u : 3u);
+    EXPECT_EQ(layer[0], hero);
+    EXPECT_EQ(layer[1], fairy);
+    EXPECT_EQ(layer[2]->id.type, DvObjMapObject);
+    EXPECT_EQ(layer[2]->id.uid, 2);
+  }
+}
+
+TEST_F(ObjectMgrTest, TheItemUnderTheHeroIsPickedUpOnlyWhereTheGridShowsIt) {
+  CDvItemMgr items;
+  CDvPlayer* hero = objects->CreatePlayer(3, 3, 0);
+  CDvObject* item = objects->CreateFieldItem(3, 3, 552, 0);
+  ASSERT_TRUE(hero && item);
+  hero->weightLimit = 100;
+  int32_t slot = -1;
+  // Not drawn yet: the grid does not show it.
+  EXPECT_FALSE(objects->PickUpItem());
+  objects->MarkObjectOnGrid(item);
+  EXPECT_TRUE(objects->PickUpItem());
+  EXPECT_TRUE(items.FindItem(552, &slot));
+  EXPECT_FALSE(item->IsAlive());
+  // Killed, it is not picked up twice before the update frees it.
+  EXPECT_FALSE(objects->PickUpItem());
+  objects->Update();
+  EXPECT_TRUE(Layer(0).empty());
 }
 
 TEST_F(ObjectMgrTest, RecordsOutsideTheTablesOrTheMapAreRefusedWithoutAShutdown) {

@@ -48,6 +48,8 @@ inline constexpr int kDungeonMap = 2;
 inline constexpr int kMapWidth = 20;
 inline constexpr int kMapHeight = 15;
 inline constexpr int kSpawnLimit = 2;
+// XlsItem: every drop of the random table is a row.
+inline constexpr int kItemRows = 600;
 
 // A figure of the test: its step runs the hook and counts.
 class Figure : public CDvCharacter {
@@ -81,6 +83,9 @@ class ObjectMgrTest : public PlatformTest {
     AddTable("XlsChar", CharTable());
     AddTable("XlsNPC", NpcTable());
     AddTable("XlsMap", MapTable());
+    AddTable("XlsItem", drovane::tools::GameTableColumns::Build(drovane::tools::GameTableColumns::Item(), kItemRows,
+                                                                 {{{552, 1}, std::string("Potion")}})
+                            .BuildZt1());
     AddTable("XlsBalance", drovane::tools::GameTableColumns::BuildBalance(64, {{38, kSpawnLimit}}).BuildZt1());
     FillHostArgs();
     ASSERT_EQ(startClet(6, args), 1);
