@@ -37,8 +37,9 @@ class CDvNPC : public CDvCharacter {
 
   // XlsNPC column 3; -1 for the monsters that derive from it.
   int32_t GetKind() const;
-  // XlsNPC columns 1 (name), 2 (talk kind), 5 (sight range), 6..8 (quests offered).
+  // XlsNPC column 2, through the character's kind reader.
   int32_t GetTalkKind() const;
+  // One of XlsNPC columns 6..8 names the quest.
   bool IsQuestGiver(int32_t questId) const;
   // A new home around the spawn tile (x, y replace its coordinates unless -1).
   void UpdateMoveTarget(int x, int y, int radius);
