@@ -272,6 +272,29 @@ TEST_F(MapObjectTest, ABlockPressesTheSwitchUnderItWhicheverIsDrawnFirst) {
   EXPECT_EQ(floorSwitch->PressSwitchBelow(), nullptr);
 }
 
+TEST_F(MapObjectTest, PressingASwitchOrAKeyedDoorShowsABurstAndASound) {
+  struct Case {
+    int32_t kind;
+    int64_t parameter;
+    bool burst;
+  };
+  // Those without a burst first: no sound 23 has played before them.
+  for (const Case& c : {Case{kMapObjDoor, 0, false}, Case{kMapObjChest, kItemGem, false}, Case{kMapObjSwitch, 0, true},
+                        Case{kMapObjDoor, kItemGem, true}}) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.parameter);
+    auto o = Place(At(2, 12, c.kind, c.parameter));
+    particles->RemoveAll();
+    o->SetPressed(true);
+    EXPECT_EQ(o->used, 1);
+    EXPECT_EQ(particles->EmitterCount(), c.burst ? 1 : 0);
+    EXPECT_EQ(Played(23), c.burst);
+    // Released: nothing shown.
+    o->SetPressed(false);
+    EXPECT_EQ(o->used, 0);
+    EXPECT_EQ(particles->EmitterCount(), c.burst ? 1 : 0);
+  }
+}
+
 TEST_F(MapObjectTest, BlockingFollowsTheKindItsUseAndVisibility) {
   struct Case {
     int32_t kind;
