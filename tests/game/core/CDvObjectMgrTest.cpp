@@ -305,6 +305,65 @@ TEST_F(ObjectMgrTest, TheHeroIsUidZeroOutsideAnyLayerAndLayerOneKeepsTheScriptsO
   EXPECT_EQ(static_cast<CDvObject*>(objects->FindWarpNpc()), second);
 }
 
+TEST_F(ObjectMgrTest, GroupOperationsReachEveryObjectOfTheirKind) {
+  Figure* slime = Add(1, 2, 2);
+  Figure* wolf = Add(1, 4, 2);
+  Figure* corpse = Add(1, 6, 2);
+  Figure* boss = Add(1, 8, 2, DvObjBoss);
+  Figure* elsewhere = Add(2, 10, 2);
+  ASSERT_TRUE(slime && wolf && corpse && boss && elsewhere);
+  corpse->hp = 0;
+  // Living monsters of layer 1 only; bosses are not counted.
+  EXPECT_EQ(objects->CountLiveMobs(), 2);
+  objects->ForEachOfType(DvObjMonster, false);
+  for (Figure* f : {slime, wolf, corpse, elsewhere}) {
+    EXPECT_FALSE(f->active || f->visible);
+    EXPECT_EQ(map->GetTileAttr(f->tileX, f->tileY, 0) & CDvObject::kObjectMark, 0);
+  }
+  EXPECT_TRUE(boss->active && boss->visible);
+  objects->ForEachOfType(DvObjMonster, true);
+  for (Figure* f : {slime, wolf, corpse, elsewhere}) {
+    EXPECT_TRUE(f->active && f->visible);
+    EXPECT_NE(map->GetTileAttr(f->tileX, f->tileY, 0) & CDvObject::kObjectMark, 0);
+  }
+
+  // Every switch of an id must be pressed; other ids and kinds do not count.
+  DvMapObjectRecord plate = ObjectRecord(1, 3, 8, kMapObjSwitch);
+  plate.parameter = 7;
+  auto* first = static_cast<CDvMapObject*>(objects->CreateMapObject(0, plate));
+  plate.tileX = 5;
+  auto* second = static_cast<CDvMapObject*>(objects->CreateMapObject(2, plate));
+  plate.parameter = 8;
+  plate.tileX = 7;
+  ASSERT_NE(objects->CreateMapObject(0, plate), nullptr);
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(objects->AllMapObjectsMatch(7));
+  first->SetPressed(true);
+  EXPECT_FALSE(objects->AllMapObjectsMatch(7));
+  second->SetPressed(true);
+  EXPECT_TRUE(objects->AllMapObjectsMatch(7));
+  EXPECT_FALSE(objects->AllMapObjectsMatch(8));
+  EXPECT_TRUE(objects->AllMapObjectsMatch(9));
+
+  // A status mark of any owner, or of the one named.
+  auto mark = [&](Figure* owner, int slot) {
+    auto* e = static_cast<CDvEffectObject*>(
+        objects->CreateEffectOnObject(owner, 0, 0, 0, CDvEffectObject::kSetStatus, 0, 1, true, 40, 0));
+    e->life = 40;
+    e->statusSlot = slot;
+    return e;
+  };
+  CDvEffectObject* wolfMark = mark(wolf, 4);
+  CDvEffectObject* slimeMark = mark(slime, 4);
+  EXPECT_FALSE(objects->RemoveEffect(boss, 4));
+  EXPECT_FALSE(objects->RemoveEffect(slime, 3));
+  EXPECT_TRUE(objects->RemoveEffect(slime, 4));
+  EXPECT_FALSE(slimeMark->IsAlive());
+  EXPECT_TRUE(wolfMark->IsAlive());
+  EXPECT_TRUE(objects->RemoveEffect(nullptr, 4));
+  EXPECT_FALSE(wolfMark->IsAlive());
+}
+
 TEST_F(ObjectMgrTest, TheTwentyFirstNumberIsDropped) {
   for (int i = 0; i < CDvObjectMgr::kNumberCount; ++i) EXPECT_EQ(objects->AddNumber(0, 10, 10, i + 1, 0), i);
   EXPECT_EQ(objects->AddNumber(1, 50, 50, 999, 1), -1);
