@@ -30,7 +30,6 @@ namespace {
 constexpr const char kSource[] = "DvMob";
 
 // XlsChar columns.
-constexpr int kColumnName = 0;
 constexpr int kColumnSize = 3;
 constexpr int kColumnSpeed = 4;
 constexpr int kColumnLevel = 6;

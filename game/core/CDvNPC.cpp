@@ -45,7 +45,6 @@ constexpr int kMoveTurret = 3;
 constexpr int kMovePassive = 4;
 constexpr int kStatusFrozen = 11;
 constexpr int kStatusStunned = 12;
-constexpr int kActionStand = 0;
 constexpr int kActionHit = 3;
 constexpr int kActionThrown = 4;
 
