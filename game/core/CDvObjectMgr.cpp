@@ -802,7 +802,10 @@ int32_t CDvObjectMgr::ApplyAttackArea(int32_t shape, CDvCharacter* attacker, int
     int ex = 0, ey = 0;
     edgeStart(&ex, &ey);
     for (int e = 0; e < edgeLength; ++e, ex += rx, ey += ry) {
-      for (size_t k = 0; k < n; ++k) visit(ex + list[k].across * rx + list[k].ahead * fx, ey + list[k].across * ry + list[k].ahead * fy);
+      for (size_t k = 0; k < n; ++k) {
+        const Offset& o = list[k];
+        visit(ex + o.across * rx + o.ahead * fx, ey + o.across * ry + o.ahead * fy);
+      }
     }
   };
   if (shape <= 1) {
