@@ -144,11 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::create_directories(dir / "data");
   std::vector<uint8_t> cells(data, data + (size < kCellBytes ? size : kCellBytes));
   cells.resize(kCellBytes, 0);
-  WriteTables(dir, cells.data());
+  // The tables are written and read again only when the cells change.
+  static std::unique_ptr<CDvXlsMgr> xls = std::make_unique<CDvXlsMgr>(kDvXlsTableCount);
+  static std::vector<uint8_t> lastCells;
+  if (cells != lastCells) {
+    WriteTables(dir, cells.data());
+    for (int t : {XlsChar, XlsNPC, XlsMap, XlsBalance}) xls->Load(t, true);
+    lastCells = cells;
+  }
   SetRandomSeed(1);
-
-  auto xls = std::make_unique<CDvXlsMgr>(kDvXlsTableCount);
-  for (int t : {XlsChar, XlsNPC, XlsMap, XlsBalance}) xls->Load(t, true);
   auto state = std::make_unique<CDvGameState>();
   auto map = std::make_unique<CDvMap>();
   const std::vector<uint8_t> bytes = drovane::tools::MapWriter(kWidth, kHeight, 1).Build();
@@ -201,7 +205,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   objects.reset();
   map.reset();
   state.reset();
-  xls.reset();
   // A refusal is logged, never a shutdown.
   FUZZ_CHECK(!wipi::FuzzEnsureUp(platform));
   return 0;
