@@ -58,7 +58,6 @@ constexpr int kFirstSquare = 20;
 constexpr int kFirstHalfSquare = 31;
 constexpr int kFirstAimed = 41;
 constexpr int kLastAimed = 46;
-constexpr int kScreenShape = 47;
 constexpr int kScreenHeroAndMonsters = 48;
 
 // The random drop of a level band: (band x 2) + (second roll < 51).
@@ -76,7 +75,6 @@ constexpr int32_t kSceneSprites[] = {25, 26};
 constexpr int32_t kBossSceneSprites[] = {20, 22};
 
 constexpr int32_t kBalanceSpawnLimit = 38;
-constexpr int32_t kBalanceDropChance = 3;
 constexpr int kNpcColumnService = 3;
 constexpr int32_t kServiceTownTravel = 6;
 constexpr int kCharColumnKind = 1;
