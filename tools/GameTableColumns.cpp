@@ -44,6 +44,11 @@ const std::vector<uint8_t>& GameTableColumns::ChargeItem() {
   return types;
 }
 
+const std::vector<uint8_t>& GameTableColumns::PcAction() {
+  static const std::vector<uint8_t> types{kI8, kI8, kI8, kI8, kI8, kI8};
+  return types;
+}
+
 const std::vector<uint8_t>& GameTableColumns::Balance() {
   static const std::vector<uint8_t> types{kI32};
   return types;

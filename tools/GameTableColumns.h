@@ -22,6 +22,9 @@ class GameTableColumns {
   static const std::vector<uint8_t>& SetItem();
   // XlsChargeItem 0-10: numbers, column 10 the description.
   static const std::vector<uint8_t>& ChargeItem();
+  // XlsPCAction 0-5: three hit frames (-1 none), two spare columns, the attack shape; row i +
+  // class x 9 (i 0 for action 2, action - 5 for actions 6 to 13).
+  static const std::vector<uint8_t>& PcAction();
   // XlsBalance: one i32 column, Balance(n) at row n.
   static const std::vector<uint8_t>& Balance();
   // XlsChar 0-43: name; kind (0 class, 6 and 7 bosses), assists, size class, speed class, resist

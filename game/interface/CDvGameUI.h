@@ -66,6 +66,8 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   // The scrolling line of item descriptions and quest texts; nothing yet.
   virtual void DrawScrollingText(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
+  // The notice line empties.
+  virtual void ClearNotice() { SetNotice("", 0, 0); }
   const char* Notice() const { return notice_; }
   uint32_t NoticeColour() const { return noticeColour_; }
   int32_t NoticeDuration() const { return noticeDuration_; }

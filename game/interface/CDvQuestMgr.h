@@ -40,5 +40,8 @@ class CDvQuestMgr : public CKsSingleton<CDvQuestMgr> {
     return false;
   }
 
+  // The last quest of the story is complete; no quests yet (false).
+  virtual bool IsFinalQuestDone() const { return false; }
+
   uint8_t states[kQuestCount];
 };
