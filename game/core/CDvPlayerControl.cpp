@@ -236,9 +236,7 @@ void CDvPlayer::ProcessControl() {
   ++controlTicks;
   if (d >= 0) {
     if ((!forcedMove || hitKind >= 1) && heldObject && d != direction) {
-      if (IsMapObject(heldObject)) static_cast<CDvMapObject*>(heldObject)->PushBy(false, this);
-      SetAction(kActionStand, direction, true);
-      heldObject = nullptr;
+      ReleasePushedObject();
       return;
     }
     if (HasStatus(kStatusReverse)) d = Reverse(d);
@@ -403,9 +401,7 @@ void CDvPlayer::OnStepEnd() {
   if (heldObject) {
     CDvMapObject* pressed = IsMapObject(heldObject) ? static_cast<CDvMapObject*>(heldObject)->PressSwitchBelow() : nullptr;
     if (pressed) {
-      static_cast<CDvMapObject*>(heldObject)->PushBy(false, this);
-      heldObject = nullptr;
-      SetAction(kActionStand, direction, true);
+      ReleasePushedObject();
       if (objects && objects->AllMapObjectsMatch(pressed->parameter)) {
         if (CGameScriptMgr* scripts = CGameScriptMgr::Instance()) scripts->StartMapScript(CurrentMap(), pressed->parameter);
       }
@@ -479,8 +475,10 @@ bool CDvPlayer::TryReleaseGrab(int d) {
 
 bool CDvPlayer::ReleasePushedObject() {
   if (!heldObject) return false;
-  if (IsMapObject(heldObject)) static_cast<CDvMapObject*>(heldObject)->PushBy(false, this);
+  CDvObject* held = heldObject;
+  // Let go first: holding, the stand would become the holding action.
   heldObject = nullptr;
+  if (IsMapObject(held)) static_cast<CDvMapObject*>(held)->PushBy(false, this);
   SetAction(kActionStand, direction, true);
   return true;
 }
@@ -627,7 +625,10 @@ void CDvPlayer::AttackTargets() {
 void CDvPlayer::Stand(int dir, bool flag, bool mark, int x, int y) {
   if (flag) SetAction(kActionStand, dir == -1 ? direction : dir, true);
   if (forcedMove) return;
-  if (action != kActionStand && action != kActionWalk && (IsAnimLooping() || !IsAnimFinished())) return;
+  // Holding, stand and walk show as actions 14 and 15.
+  const bool standOrWalk =
+      action == kActionStand || action == kActionWalk || action == kActionHold || action == kActionHoldWalk;
+  if (!standOrWalk && (IsAnimLooping() || !IsAnimFinished())) return;
   if (queuedAction) {
     queuedAction = 0;
     if (comboCounter < 3) {

@@ -5,6 +5,7 @@
 #include "CDvGameUI.h"
 #include "CDvItemMgr.h"
 #include "CDvMap.h"
+#include "CDvMapObject.h"
 #include "CDvObjectMgr.h"
 #include "CDvPlayer.h"
 #include "CDvXlsMgr.h"
@@ -467,6 +468,34 @@ TEST_F(PlayerControlTest, SetupTakesTheClassRowLevelAndSpeedClass) {
   EXPECT_EQ(hero->alignment, 50);
   EXPECT_EQ(hero->direction, 2);
   EXPECT_STREQ(hero->name, "Assassin");
+}
+
+TEST_F(PlayerControlTest, AHeldBlockIsPushedAheadAndLetGoByAnotherKey) {
+  MakeHero(4, 5, 1);
+  CDvMapObject block(1);
+  block.kind = kMapObjPushable;
+  block.SetTile(5, 5, true);
+  block.MarkTile(true);
+  hero->heldObject = &block;
+  Press(KS_KEY_6);
+  ASSERT_TRUE(hero->forcedMove);
+  RunStep();
+  EXPECT_EQ(hero->tileX, 5);
+  EXPECT_EQ(block.tileX, 6);
+  EXPECT_EQ(map->GetTileAttr(6, 5, 0) & 0x80, 0x80);
+  EXPECT_EQ(map->GetTileAttr(5, 5, 0) & 0x80, 0);
+  // Holding, the step ends standing in the holding action.
+  EXPECT_EQ(hero->action, 14);
+  // A wall beyond the block stops the push.
+  map->SetTileFlagOn(7, 5, 0x01);
+  Press(KS_KEY_6);
+  EXPECT_FALSE(hero->forcedMove);
+  EXPECT_EQ(block.tileX, 6);
+  // Another direction lets go instead of turning.
+  Press(KS_KEY_8);
+  EXPECT_EQ(hero->heldObject, nullptr);
+  EXPECT_EQ(hero->direction, 1);
+  EXPECT_EQ(hero->action, 0);
 }
 
 }  // namespace wipi::playercontrol
