@@ -219,6 +219,7 @@ class EffectTest : public PlatformTest {
     }
     AddTable("XlsChar", CharTable());
     AddTable("XlsSkill", SkillTable());
+    AddSuiteResources();
     FillHostArgs();
     ASSERT_EQ(startClet(6, args), 1);
     xls = std::make_unique<CDvXlsMgr>(kDvXlsTableCount);
@@ -259,6 +260,8 @@ class EffectTest : public PlatformTest {
   }
 
   std::vector<Started> Emitters() const;
+  // A suite's own files, added before the game starts (the resource library is read then).
+  virtual void AddSuiteResources() {}
 
   static void SetFrame(int32_t frame) { DvApp()->frameCounter = frame; }
   // Whether the test breaks a precondition that shuts the platform down.
