@@ -356,6 +356,7 @@ bool CDvMap::LoadMap(int32_t map, bool showProgress) {
 }
 
 void CDvMap::FreeMap() {
+  FreeMinimap();
   FreeClouds();
   delete[] layers_;
   layers_ = nullptr;

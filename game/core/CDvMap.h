@@ -144,12 +144,80 @@ class CDvMap : public CKsSingleton<CDvMap>, public CMapSaveData {
   static int32_t ShakeOffsetY(int32_t countdown);
   int32_t CameraX() const { return cameraX_; }
   int32_t CameraY() const { return cameraY_; }
-  void SetWeather(int32_t kind) { weather_ = kind; }
-  void LoadAmbientImage() {}
-  void FreeAmbientImages() {}
-  void BuildMinimap() {}
-  void FreeClouds() {}
-  void FreeWorldMap() {}
+
+  // --- the view ---
+  static constexpr int32_t kCloudPictures = 3;
+  static constexpr int32_t kCursorStep = 3;
+  // Clouds, the camera on what it follows, the shake (every frame).
+  void Update();
+  // The whole map picture with the objects between its layers; full draws down to the view's
+  // bottom instead of 32 rows above it.
+  void Draw(bool fullHeight);
+  // The camera so that the pixel is centred, kept inside the map (two rows past its bottom).
+  void SetCamera(int32_t px, int32_t py);
+  void SetCameraX(int32_t px);
+  void SetCameraY(int32_t py);
+  int32_t FirstColumn() const { return firstColumn_; }
+  int32_t FirstRow() const { return firstRow_; }
+  // A tile layer with the tile (firstColumn, firstRow) at (x, y).
+  void DrawTileLayer(int32_t layer, int32_t x, int32_t y, int32_t firstColumn, int32_t firstRow, bool fullHeight);
+  // Particles for rain (1), snow (2) and sparks (5); any other kind switches them off.
+  void SetWeather(int32_t kind);
+  // "BGEffect" for lightning, "Cloud" for clear outdoor maps.
+  void LoadAmbientImage();
+  // Both pictures, unless their entries are held.
+  void FreeAmbientImages();
+  // Whether this map has drifting clouds: clear weather outdoors below 100.
+  bool HasClouds() const;
+  void SpawnClouds();
+  void MoveClouds();
+  void DrawClouds();
+  void FreeClouds();
+  int32_t CloudCount() const { return clouds_.Count(); }
+  // Cloud i, or none.
+  const tagCLOUDINFO* Cloud(int32_t i) const;
+  int32_t CloudsMade() const { return cloudsMade_; }
+  // One step of the animated tiles of tilesets 1, 3, 7 and 8.
+  void AnimateTileset();
+  // The pictures of images e..e + n - 1 of the tileset rotated by one; nothing when they pass
+  // the tileset.
+  void MoveAniFrameEntry(int32_t e, int32_t n);
+  void DrawPortalMarkers();
+  // One pixel a tile: walls black, water and the second ground blue-grey, the rest grey.
+  void BuildMinimap();
+  void FreeMinimap();
+  const MC_GrpFrameBuffer* Minimap() const { return minimap_; }
+  bool IsMinimapShown() const;
+  void DrawMinimap();
+
+  // --- the world map ---
+  // "map/worldmap.pzx" and its town grid; a grid that is not exactly one byte a pixel of image 0
+  // is refused (every look-up then answers 0).
+  void LoadWorldMap();
+  void FreeWorldMap();
+  const CTxPZxMgr* WorldMap() const { return worldMap_; }
+  bool HasTownGrid() const { return townGrid_ != nullptr; }
+  // The town whose marker the cursor starts on: the current map for fields and towns, else
+  // XlsMap column 14 (0: the current map, the previous one from 100).
+  int32_t CursorTown() const;
+  void SetWorldMapCursorToTown();
+  // 3 pixels in direction d within image 0; whether the cursor moved.
+  bool MoveWorldMapCursor(int32_t direction);
+  // The town byte under the cursor, 0 without one.
+  int32_t GetWorldMapTown() const;
+  int32_t TownAt(int32_t x, int32_t y) const;
+  int32_t CursorX() const { return cursorX_; }
+  int32_t CursorY() const { return cursorY_; }
+  bool CursorStill() const { return cursorStill_ != 0; }
+  // The title above the world map: the visited town's name under the cursor, else VALDRIS.
+  void FormatWorldMapTitle(char* out, int32_t size) const;
+  // x, y -1: the view's centre.
+  void DrawWorldMap(int32_t x, int32_t y);
+  // (x, y): image 0's top-left corner on the screen.
+  void DrawSavedTownMarker(int32_t x, int32_t y);
+  void DrawQuestMarker(int32_t x, int32_t y, int32_t quest);
+  // The centre of town n's marker in image 0's pixels; false for a town without a marker.
+  bool TownMarkerCentre(int32_t town, int32_t* x, int32_t* y) const;
 
   // --- what the file and table gave ---
   int32_t Word0() const { return word0_; }
@@ -212,4 +280,7 @@ class CDvMap : public CKsSingleton<CDvMap>, public CMapSaveData {
   int16_t cursorY_ = 0;
   uint8_t cursorStill_ = 1;
   int32_t tintMode_ = 0;
+  // The view's own counters: tile animation steps and frames since the cursor last moved.
+  int32_t tileFrame_ = 0;
+  int32_t cursorBlink_ = 0;
 };

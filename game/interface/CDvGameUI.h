@@ -35,6 +35,8 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   }
   // UI sprite n (0-7) centred on x with its bottom at y, bobbing when asked; none yet.
   virtual void DrawUiSprite(int32_t x, int32_t y, int32_t n, bool bob) { (void)x, (void)y, (void)n, (void)bob; }
+  // The QUEST tab's markers over the world map with image 0's corner at (x, y); none yet.
+  virtual void DrawQuestTargetMarker(int32_t x, int32_t y) { (void)x, (void)y; }
   // The blacksmith's choice between repair and combining; none yet.
   virtual void OpenBlacksmithPopup() {}
   // The inn's question of 100 gold for a rest; none yet.
