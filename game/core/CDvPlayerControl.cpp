@@ -268,7 +268,7 @@ void CDvPlayer::MoveInDirection(int d) {
   }
   if (hitKind >= 1 && !IsAnimFinished()) return;
   if (doublePress && !heldObject && dashTimer == 0 && input->State() == CKsInputKey::kPressed &&
-      KeyDirection(input->Index()) >= 0 && d == direction) {
+      KeyDirection(input->Index()) == d && d == direction) {
     if (Dash(d, d, kDashStep, kDashDistance, false)) return;
   }
   Move(d, d, -1, kTileSize, heldObject != nullptr);
