@@ -1,7 +1,9 @@
 // The map's view: camera, shake, minimap picture, clouds and the world map with its town grid.
 #include "CDvGraphics.h"
 #include "CDvObject.h"
+#include "CKsEmitter.h"
 #include "CKsGraphics.h"
+#include "CKsParticleMgr.h"
 #include "CTcxFrame.h"
 #include "MCGraphics.h"
 #include "MapFixture.h"
@@ -165,6 +167,29 @@ TEST_F(MapViewTest, TileLayersDrawOnlyInsideTheMapAboveTheHud) {
   EXPECT_EQ(ScreenPixel(5, 240 - 16), 0);
   map->Draw(true);
   EXPECT_EQ(ScreenPixel(5, 239), kRed);
+}
+
+TEST_F(MapViewTest, WeatherStartsItsEmittersAtTheScreenCentre) {
+  CKsParticleMgr particles;
+  struct Case {
+    int kind;
+    std::vector<int> frames;
+    bool visible;
+  };
+  const Case cases[] = {{1, {8}, true}, {2, {9, 10, 11}, true}, {5, {1}, true}, {0, {}, false}, {4, {}, false}};
+  for (const Case& c : cases) {
+    map->SetWeather(c.kind);
+    EXPECT_EQ(map->Weather(), c.kind);
+    std::vector<int> frames;
+    for (int i = 0; i < particles.EmitterCount(); ++i) {
+      const CKsEmitter* e = particles.Emitter(i);
+      frames.push_back(e->frameIndex);
+      EXPECT_EQ(e->originX, 160);
+      EXPECT_EQ(e->originY, 120);
+    }
+    EXPECT_EQ(frames, c.frames) << "weather " << c.kind;
+    EXPECT_EQ(particles.visible != 0, c.visible) << "weather " << c.kind;
+  }
 }
 
 TEST_F(MapViewTest, ShakeRunsThroughEveryOffsetAndStopsInTheOpeningScene) {
