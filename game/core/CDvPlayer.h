@@ -73,29 +73,101 @@ class CDvPlayer : public CDvCharacter {
   // The combo chain starts over.
   void ResetCombo() { comboCounter = 0; }
   // The combo's first attack action starts at once (a pot hit by the action key); none yet.
-  virtual bool StartAttackSwing() { return false; }
+  virtual bool StartAttackSwing();
   // Lets go of an object the object manager is about to free (the held object).
   virtual void Forget(const CDvObject* object) {
     if (heldObject == object) heldObject = nullptr;
+    if (overloadEffect == object) overloadEffect = nullptr;
   }
+
+  // Progression (stubs until it is built).
+  int32_t CalcNextLevelExp(int32_t atLevel = -1) const;
+  bool AddExp(int32_t amount, bool force);
+  void LevelUp(int32_t levels, int32_t carry);
+  void ResetRestoreTimers(bool keepFood);
+  void ProcessRestore();
+
+  // The control (movement, input, combos).
+  void Process() override;
+  void Reset() override;
+  void Setup(const void* record, int32_t firstTime) override;
+  bool SetAction(int action, int direction = -1, bool loop = true, bool force = false) override;
+  void Stand(int direction, bool flag, bool mark, int x, int y) override;
+  void Move(int direction, int moveDirection, int speed, int distance, bool flag) override;
+  bool IsComboReady() override { return comboCounter >= 3; }
+  void AttackTargets() override;
+  void OnStepEnd() override;
+  int GetClassBaseAccuracy() const override;
+  int GetAttackShape() override;
+  int GetHitFrame0() override;
+  int GetHitFrame1() override;
+  int GetHitFrame2() override;
+  // The next combo attack.
+  bool BeginSkill(int direction) override;
+  bool UseSkill(int skillId, int skillLevel, int direction) override;
+  // A dash step; false when refused or nothing moved.
+  virtual bool Dash(int direction, int moveDirection, int speed, int distance, bool flag);
+  // The key handling of a frame.
+  void ProcessControl();
+  // A walk step or a dash.
+  void MoveInDirection(int direction);
+  void OnActionKey();
+  bool InteractFront();
+  bool TryReleaseGrab(int direction);
+  bool ReleasePushedObject();
+  void SetComboAction(int action, int direction);
+  // The HUD's skill key of slot 0 to 16.
+  bool UseSkillSlot(int slot);
+  // The number of targets found for the action; the direction taken in outDirection.
+  int FindAttackTargets(int action, int* outDirection);
+  // XlsPCAction column of the class's row of the action (-1: the current one); -1 without a row.
+  int32_t GetActionColumn(int column, int action = -1) const;
+  void StepOnSwitch();
+  void StepOffSwitch();
+  // Total weight in percent of the weight limit (0 without a limit).
+  int32_t GetWeightLoad() const;
+  // The hidden direction ring starts over.
+  void ClearHiddenSequence();
+  // The sweat of an overloaded walk along m rises from the head.
+  void SpawnSweat(int m);
+
 
   // The weapon layer's images and frames, and those of its effect layer.
   CTxPZxMgr* weaponFrames = nullptr;
   CTxPZxMgr* weaponEffectFrames = nullptr;
   // The body set this hero loaded (its resource while it plays from it).
   CKsPzxResource* bodySprite = nullptr;
+  uint8_t dashRequested = 0;
+  uint8_t dashing = 0;
+  int32_t dashTimer = 0;
   int32_t playerClass = 0;
+  uint32_t experience = 0;
+  uint32_t nextLevelExp = 0;
+  // Experience of kills, granted when the current action ends.
+  uint32_t pendingExp = 0;
+  int16_t statPoints = 0;
+  int16_t skillPoints = 0;
+  // Attacks made in the current chain (0 to 3).
+  uint8_t comboCounter = 0;
+  // The action key was pressed while busy.
+  uint8_t queuedAction = 0;
+  // The map object being pushed or pulled, or none.
+  CDvObject* heldObject = nullptr;
   uint8_t alignment = 50;
   uint16_t weightLimit = 0;
   uint16_t hunger = 0;
   CDvSkill skills[kSkillSlotCount];
+  // SP change not yet shown by the HUD's SP bar.
+  uint32_t spGainAccumulator = 0;
   uint32_t itemEffects[kItemEffectCount] = {};
-  // Attacks made in the current chain (0 to 3).
-  uint8_t comboCounter = 0;
-  // The map object being pushed or pulled, or none.
-  CDvObject* heldObject = nullptr;
-  // Experience of kills, granted when the current action ends.
-  uint32_t pendingExp = 0;
   // A kill sets it: granting the pending experience also advances the clock.
   uint8_t clockFlag = 0;
+
+  static constexpr int kHiddenLength = 10;
+  // The last directions keyed, the next place and the control ticks.
+  int8_t hiddenRing[kHiddenLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  uint8_t hiddenPos = 0;
+  uint32_t controlTicks = 0;
+  // The overload mark over the head, while it lives.
+  CDvObject* overloadEffect = nullptr;
 };
