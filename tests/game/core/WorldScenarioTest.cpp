@@ -154,7 +154,6 @@ class WorldScenarioTest : public ItemTableTest {
       AddResource(std::string("com/") + name + ".pzx", SpriteSetBytes(3, std::vector<int>(48, 1)));
     for (const char* name : {"ComEffect", "IdentifyEffect", "SkillEffect"})
       AddResource(std::string("dynamic/") + name + ".pzx", SpriteSetBytes(6, std::vector<int>(120, 1)));
-    using Columns = drovane::tools::GameTableColumns;
     Cells chars;
     auto row = [&chars](int r, const char* name, int kind, int level, int hp) {
       chars[{r, 0}] = std::string(name);
