@@ -44,8 +44,6 @@ bool CDvPlayer::Eat(int32_t, bool) { return false; }
 
 void CDvPlayer::SetHungerLevel(int32_t, bool) {}
 
-void CDvPlayer::CureStatus(int32_t) {}
-
 int32_t CDvPlayer::CalcNextLevelExp(int32_t) const { return 0; }
 
 bool CDvPlayer::AddExp(int32_t, bool) { return false; }
