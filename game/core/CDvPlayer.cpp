@@ -38,18 +38,4 @@ void CDvPlayer::SetItemEffect(int slot, int32_t duration, int32_t row) {
   itemEffects[slot] = static_cast<uint32_t>(row & 0xFFFF) << 16 | minutes;
 }
 
-bool CDvPlayer::SetChargeEffect(int32_t, int32_t, int32_t) { return false; }
-
-bool CDvPlayer::Eat(int32_t, bool) { return false; }
-
-void CDvPlayer::SetHungerLevel(int32_t, bool) {}
-
-int32_t CDvPlayer::CalcNextLevelExp(int32_t) const { return 0; }
-
-bool CDvPlayer::AddExp(int32_t, bool) { return false; }
-
-void CDvPlayer::LevelUp(int32_t, int32_t) {}
-
-void CDvPlayer::ResetRestoreTimers(bool) {}
-
-void CDvPlayer::ProcessRestore() {}
+void CDvPlayer::CureStatus(int32_t) {}

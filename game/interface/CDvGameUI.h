@@ -55,6 +55,12 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   int32_t FindQuickSlotIndex(uint8_t kind, uint8_t id) const;
   // Kind and id zeroed; nothing outside 0-7.
   virtual void ClearQuickSlot(int32_t slot);
+  // Every quick slot that holds a skill is emptied.
+  void ClearSkillQuickSlots() {
+    for (int32_t slot = 0; slot < kQuickSlotCount; ++slot) {
+      if (QuickSlotKind(slot) == kQuickSkill) ClearQuickSlot(slot);
+    }
+  }
   uint8_t QuickSlotKind(int32_t slot) const;
   uint8_t QuickSlotId(int32_t slot) const;
   // The minimap on, with the map's name on the notice line; nothing more yet.
@@ -70,9 +76,6 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
 
   // The notice line empties.
   virtual void ClearNotice() { SetNotice("", 0, 0); }
-  // The red flash of the hero being hit, for the given frames; only stored yet.
-  virtual void SetDamageFlash(int32_t frames) { damageFlash_ = frames; }
-  int32_t DamageFlash() const { return damageFlash_; }
   const char* Notice() const { return notice_; }
   uint32_t NoticeColour() const { return noticeColour_; }
   int32_t NoticeDuration() const { return noticeDuration_; }
@@ -81,7 +84,6 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   char notice_[kNoticeBytes] = {};
   uint32_t noticeColour_ = 0;
   int32_t noticeDuration_ = 0;
-  int32_t damageFlash_ = 0;
   // The nine saved 4-byte records: kind, id, two spare bytes.
   uint8_t quickSlots_[kQuickSlotCount + 1][4] = {};
   // Frames left and the period plus one of each cool-down timer.
