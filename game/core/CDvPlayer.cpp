@@ -37,5 +37,3 @@ void CDvPlayer::SetItemEffect(int slot, int32_t duration, int32_t row) {
   const uint32_t minutes = duration < 0 ? 0u : duration > 0xFFFF ? 0xFFFFu : static_cast<uint32_t>(duration);
   itemEffects[slot] = static_cast<uint32_t>(row & 0xFFFF) << 16 | minutes;
 }
-
-void CDvPlayer::CureStatus(int32_t) {}

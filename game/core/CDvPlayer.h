@@ -27,8 +27,6 @@ class CDvPlayer : public CDvCharacter {
 
   // Good and evil, 0 to 100.
   int32_t GetAlignment() const { return alignment; }
-  // What the hero's statuses do to it besides the abilities; nothing yet.
-  void ApplyStatusEffects() {}
   int32_t GetClass() const { return playerClass; }
   int32_t GetWeightLimit() const { return weightLimit; }
 
@@ -157,7 +155,6 @@ class CDvPlayer : public CDvCharacter {
   bool Load(const uint8_t* bytes, int32_t length);
   bool Save(CEncryptFile& file) const;
   bool Load(CEncryptFile& file);
-  void CureStatus(int32_t type);
   // Sprites, drawing and the target box.
   // Body, weapon and effect layers of the class and the worn weapon; false when any fails.
   bool DoLoad() override;
@@ -275,4 +272,28 @@ class CDvPlayer : public CDvCharacter {
   uint32_t controlTicks = 0;
   // The overload mark over the head, while it lives.
   CDvObject* overloadEffect = nullptr;
+
+  // Damage, death and revive.
+  // The save record; defined with the progression.
+  // Scaled against monsters and some bosses; a new hit flashes the HUD and wears the armour.
+  bool TakeDamage(int32_t damage, CDvCharacter* attacker, bool critical, int element, bool show) override;
+  // Light hits (1, 2) may be resisted; heavy ones (3, 4) shake the screen.
+  void OnHit(int kind, CDvCharacter* attacker, int tiles) override;
+  // One step of the death: killed, dying, dead (then the revive popup).
+  void Die(bool isVisible, bool flag) override;
+  void Revive() override { Revive(nullptr, false, -1, -1, 4); }
+  // From a save record, or without one back to full health where the hero stands; with
+  // reviveStatus a short cloak on open maps.
+  void Revive(const PlayerSaveRecord* record, bool reviveStatus, int32_t a, int32_t b, int32_t c);
+  // The popup of the two ways back (world paused).
+  void ShowInstantRevivePopup();
+  // -1 ignored (the popup stays), 0 handled.
+  int OnRevivePopup(int answer);
+  static int OnRevivePopupAnswer(uintptr_t context, int result);
+  // The cure's particles and sound; slot 3 cleared for -1 or a status the hero has.
+  void CureStatus(int32_t type);
+  // After a map change the status marks are made again.
+  void ApplyStatusEffects();
+  // Neither Origin of Life nor the price: the first box refuses.
+  uint8_t reviveBox1Disabled = 0;
 };

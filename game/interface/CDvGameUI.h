@@ -76,6 +76,9 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
 
   // The notice line empties.
   virtual void ClearNotice() { SetNotice("", 0, 0); }
+  // The red flash of the hero being hit, for the given frames; only stored yet.
+  virtual void SetDamageFlash(int32_t frames) { damageFlash_ = frames; }
+  int32_t DamageFlash() const { return damageFlash_; }
   const char* Notice() const { return notice_; }
   uint32_t NoticeColour() const { return noticeColour_; }
   int32_t NoticeDuration() const { return noticeDuration_; }
@@ -84,6 +87,7 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   char notice_[kNoticeBytes] = {};
   uint32_t noticeColour_ = 0;
   int32_t noticeDuration_ = 0;
+  int32_t damageFlash_ = 0;
   // The nine saved 4-byte records: kind, id, two spare bytes.
   uint8_t quickSlots_[kQuickSlotCount + 1][4] = {};
   // Frames left and the period plus one of each cool-down timer.
