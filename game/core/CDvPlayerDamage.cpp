@@ -306,9 +306,9 @@ int CDvPlayer::OnRevivePopup(int answer) {
 }
 
 void CDvPlayer::Revive(const PlayerSaveRecord* record, bool reviveStatus, int32_t, int32_t, int32_t) {
-  // The revive from a save record comes with the progression.
-  if (record) return;
-  {
+  if (record) {
+    if (!ApplySaveRecord(*record)) return;
+  } else {
     pendingExp = 0;
     ClearAllStatus();
     ClearMainStatus();
