@@ -155,7 +155,7 @@ bool CDvPlayer::TakeDamage(int32_t damage, CDvCharacter* attacker, bool critical
   const int row = BalanceRowOf(attacker);
   if (row >= 0) {
     const int32_t scale = Balance(row);
-    if (scale != 100) damage = PercentOf(damage, scale, true);
+    if (scale > 0 && scale != 100) damage = PercentOf(damage, scale, true);
   }
   return CDvCharacter::TakeDamage(damage, attacker, critical, element, show);
 }

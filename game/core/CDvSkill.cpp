@@ -35,6 +35,9 @@ bool IsSkillId(int id) { return id >= 0 && id < CDvSkill::kNone; }
 void CDvSkill::Set(int skillId, int skillLevel) {
   Clear();
   if (!IsSkillId(skillId)) return;
+  // A row the skill table lacks is no skill.
+  const CKsDataTable* table = SkillTable();
+  if (table && skillId >= table->GetRowCount()) return;
   id = static_cast<uint8_t>(skillId);
   const int32_t maxLevel = GetMaxLevel();
   if (skillLevel > maxLevel) skillLevel = maxLevel;

@@ -62,7 +62,11 @@ class CDvSkill {
   // skill, a table or the row.
   int32_t GetColumn(int column, int skillId = -1) const;
   const char* GetName(int skillId = -1) const;
-  int32_t GetMaxLevel(int skillId = -1) const { return GetColumn(kSkillMaxLevel, skillId); }
+  // A negative maximum in the table counts as 0.
+  int32_t GetMaxLevel(int skillId = -1) const {
+    const int32_t maxLevel = GetColumn(kSkillMaxLevel, skillId);
+    return maxLevel < 0 ? 0 : maxLevel;
+  }
   int32_t GetIconId(int skillId = -1) const { return GetColumn(kSkillIcon, skillId); }
   bool IsPassive(int skillId = -1) const { return GetColumn(kSkillPassive, skillId) != 0; }
   int32_t GetAttackShape(int skillId = -1) const { return GetColumn(kSkillShape, skillId); }

@@ -9,6 +9,7 @@
 #include "CletEntry.h"
 #include "KxlWriter.h"
 #include "PlatformFixture.h"
+#include "PlatformState.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ constexpr int kOther = 4;      // the same columns doubled, for reads by explici
 constexpr int kNoCooldown = 5; // column 6 of 0
 constexpr int kNegative = 6;   // column 6 of -1
 constexpr int kHigh = 200;     // an id above 127 is a skill
+constexpr int kNoMaximum = 7;  // a maximum level of -1
 
 class SkillTest : public PlatformTest {
  protected:
@@ -78,6 +80,7 @@ class SkillTest : public PlatformTest {
         if (row == kNoCooldown || row == kNegative) v = c == 4 ? 3 : c == 5 ? 10 : 0;
         if (row == kNegative && c == 6) v = -1;
         if (row == kHigh && c == 4) v = 2;
+        if (row == kNoMaximum && c == 4) v = -1;
         // The class skills 16 to 31 and the multiplier skill 8: maximum 9, D 10 + 3 a level.
         if ((row == 8 || (row >= 16 && row < 32)) && (c == 4 || c == 17 || c == 22)) v = c == 4 ? 9 : c == 17 ? 10 : 3;
         cells.emplace_back(v);
@@ -148,6 +151,13 @@ TEST_F(SkillTest, RecordsAndIds) {
     EXPECT_EQ(none.id, CDvSkill::kNone) << bad;
     EXPECT_FALSE(none.IsLearned()) << bad;
   }
+  // A negative maximum level counts as 0: the record is not learned, and asking whether it is at
+  // its maximum does not find it past it.
+  const CDvSkill noMaximum(kNoMaximum, 3);
+  EXPECT_EQ(noMaximum.level, 0);
+  EXPECT_EQ(noMaximum.GetMaxLevel(), 0);
+  EXPECT_TRUE(noMaximum.IsMaxLevel());
+  EXPECT_FALSE(Platform().down);
   // A negative cool-down column counts as none: a total of 1, never 0.
   EXPECT_EQ(CDvSkill(kNegative, 1).cooldownTotal, 1);
   EXPECT_EQ(CDvSkill(kNoCooldown, 1).cooldownTotal, 1);
