@@ -1,0 +1,5 @@
+#include "CDvItemMenu.h"
+
+#include "CDvGameUI.h"
+
+void CDvItemMenu::OnClose() { ItemMenuMode = kItemMenuNormal; }

@@ -1,0 +1,5 @@
+#include "CDvMixMenu.h"
+
+#include "CDvGameUI.h"
+
+void CDvMixMenu::OnClose() { ItemMenuMode = kItemMenuNormal; }

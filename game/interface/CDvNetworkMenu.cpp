@@ -1,0 +1,3 @@
+#include "CDvNetworkMenu.h"
+
+void CDvNetworkMenu::OnClose() {}

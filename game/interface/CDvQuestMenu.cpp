@@ -1,0 +1,3 @@
+#include "CDvQuestMenu.h"
+
+void CDvQuestMenu::OnClose() {}

@@ -1,0 +1,5 @@
+#include "CDvShopMenu.h"
+
+#include "CDvGameUI.h"
+
+void CDvShopMenu::OnClose() { ItemMenuMode = kItemMenuNormal; }

@@ -1,0 +1,3 @@
+#include "CDvSkillMenu.h"
+
+void CDvSkillMenu::OnClose() {}

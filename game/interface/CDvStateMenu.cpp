@@ -1,0 +1,3 @@
+#include "CDvStateMenu.h"
+
+void CDvStateMenu::OnClose() {}
