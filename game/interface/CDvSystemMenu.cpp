@@ -1,7 +1,10 @@
 #include "CDvSystemMenu.h"
 
 #include "BgmPlayer.h"
+#include "CDvApp.h"
+#include "CDvGameState.h"
 #include "CDvGraphics.h"
+#include "CDvMap.h"
 #include "CDvStrMgr.h"
 #include "CKsGraphics.h"
 #include "CKsInputKey.h"
@@ -12,6 +15,7 @@
 #include "CKsUIMgr.h"
 #include "CKsUIPopupUI.h"
 #include "CTxBftFont.h"
+#include "CTxPZxBitmap.h"
 #include "DvGameUtil.h"
 #include "DvMessagePopup.h"
 #include "DvSaveSlot.h"
@@ -19,6 +23,7 @@
 #include "KsKeyCode.h"
 #include "KsUtility.h"
 #include "PlatformHooks.h"
+#include "TxEffect.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +31,7 @@
 
 namespace {
 
+constexpr const char* kEntryNames[CDvSystemMenu::kEntryCount] = {"SAVE", "OPTION", "HELP", "MAIN MENU"};
 constexpr const char* kOptionNames[CDvSystemMenu::kOptionRows] = {"SOUND", "VIBRATION", "QUALITY", "SPEED", "BGM"};
 constexpr const char* kQualityNames[COptionSaveData::kMaxQuality + 1] = {"LOW", "MID", "HIGH"};
 constexpr const char* kHelpTitles[CDvSystemMenu::kHelpPages] = {
@@ -37,9 +43,19 @@ constexpr const char* kHelpTitles[CDvSystemMenu::kHelpPages] = {
 constexpr int32_t kContactPage = 9;
 constexpr const char kPriceNotice[] = "\xC1\xA4\xBA\xB8\xC0\xCC\xBF\xEB\xB7\xE1\xBE\xC8\xB3\xBB";
 
-// The in-game pages sit in element 0 of the layout's current group, which goes no higher than
-// this one (the tab's content group).
-constexpr int kPageGroupLimit = 13;
+// The help text is this much narrower than its element (the scroll bar's room).
+constexpr int kHelpAreaLess = 13;
+// The menu layout, whose sprite set holds the entries' mark.
+constexpr int kMenuLayout = 2;
+
+// Entries page: element row + 1 frames a row, element row + 5 holds its text; the marks sit
+// this far left and right of the text's element, and this far down.
+constexpr int kEntryFrameFirst = 1;
+constexpr int kEntryTextFirst = 5;
+constexpr int kEntryRadius = 3;
+constexpr int kMarkLeft = -11;
+constexpr int kMarkRight = 71;
+constexpr int kMarkDown = 4;
 
 // Options page geometry.
 constexpr int kRowPitch = 23;
@@ -59,6 +75,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kGrey = 0xFF7F7F7F;
 constexpr uint32_t kOrange = 0xFFFF7F00;
 constexpr uint32_t kDarkBox = 0xFF343134;  // (52, 49, 52)
+constexpr uint32_t kBlack = 0xFF000000;
 
 // Text colour codes of the same colours, for the text renderer.
 constexpr const char* kOrangeCode = "!cFF7F00";
@@ -109,14 +126,29 @@ void DrawTitle(const char* title, int x, int y) {
 // One line of text with its own codes, in width from x (for "!C" centring).
 void DrawLine(const char* text, int x, int y, int width) { KsDrawText(text, x, y, width, -1, 1, 0, 0); }
 
-// The rectangle of element 0 of the current layout's page group; false when there is none.
-bool PageRect(KsRect* rect) {
+CKsUIData* CurrentLayout() {
   CKsUIMgr* ui = CKsUIMgr::Instance();
-  CKsUIData* page = ui ? ui->GetCurrent() : nullptr;
-  if (!page || page->GroupCount() < 1) return false;
-  const int group = std::clamp(page->current, 0, std::min(kPageGroupLimit, page->GroupCount() - 1));
-  if (page->ItemCount(group) < 1) return false;
-  return page->GetItemRect(group, 0, rect);
+  return ui ? ui->GetCurrent() : nullptr;
+}
+
+// The group, or the layout's last one when it has fewer; -1 for a layout without groups.
+int LimitedGroup(const CKsUIData& page, int group) { return std::min(group, page.GroupCount() - 1); }
+
+// The rectangle of an item; false when the layout lacks it (counted first: a bad index would be
+// asserted) or it has no rectangle.
+bool ItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
+  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
+  return page->GetItemRect(group, item, rect);
+}
+
+// Element 0 of the current layout's page group: the options and help pages' place.
+bool PageRect(KsRect* rect) {
+  CKsUIData* page = CurrentLayout();
+  return page && ItemRect(page, LimitedGroup(*page, CDvSystemMenu::kPageGroup), 0, rect);
+}
+
+void DrawMark(CTxPZxBitmap* image, int x, int y) {
+  if (image) image->DrawAt(x, y, TX_EFFECT_NORMAL, 0, 0);
 }
 
 void ShowFatalMessage(const char* text) {
@@ -267,6 +299,71 @@ void CDvSystemMenu::StepOption(int step) {
   }
 }
 
+void CDvSystemMenu::RunEntry() {
+  switch (cursors[0] ? cursors[0]->Y() : 0) {
+    case kEntrySave:
+      AskToSave();
+      break;
+    case kEntryOption:
+      mode = kPageOptions;
+      break;
+    case kEntryHelp:
+      OpenHelpPage();
+      break;
+    case kEntryMainMenu:
+      LeaveToMainMenu();
+      break;
+    default:
+      break;
+  }
+}
+
+void CDvSystemMenu::AskToSave() {
+  // Boss dungeons below the special maps keep no saves.
+  const CDvMap* map = CDvMap::Instance();
+  if (map && map->GetMapType(0) == kDvMapBossDungeon) {
+    const char* refusal = GetSysString(kNoSaveHereText);
+    ShowMessagePopup(CKsUIMgr::kBoxOk, refusal ? refusal : "", kRefusalSound, kBoxWidth, -1, 0, false);
+    return;
+  }
+  const char* question = GetSysString(kSaveQuestionText);
+  if (!ShowMessagePopup(CKsUIMgr::kBoxYesNo, question ? question : "", kQuestionSound, kBoxWidth, -1, 0, false))
+    return;
+  if (CKsUIPopupUI* box = CKsUIMgr::Instance()->GetTopPopup()) box->callback = &CDvSystemMenu::OnSaveConfirm;
+}
+
+int CDvSystemMenu::OnSaveConfirm(uintptr_t, int result) {
+  if (result == CKsUIPopupUI::kNothing) return result;
+  if (result != CKsUIPopupUI::kButtonChosen) return CKsUIPopupUI::kCancel;
+  if (CKsUIMgr* ui = CKsUIMgr::Instance()) ui->DeleteAllPopups();
+  // The player asked for it: none of the periodic save's permission tests.
+  CDvGameState* state = CDvGameState::Current();
+  if (state && state->AutoSave(false)) {
+    const char* saved = GetSysString(kSavedText);
+    ShowMessagePopup(CKsUIMgr::kBoxOk, saved ? saved : "", kQuestionSound, kBoxWidth, -1, 0, false);
+  }
+  return result;
+}
+
+void CDvSystemMenu::OpenHelpPage() {
+  // The help page shows the overlay's own pictures: the game's buttons go.
+  SendOverlayCommand(nullptr);
+  KsRect rect{};
+  if (PageRect(&rect)) {
+    helpWidth = rect.w - kHelpAreaLess;
+    helpHeight = rect.h;
+  }
+  OpenHelp();
+  mode = kPageHelp;
+}
+
+void CDvSystemMenu::LeaveToMainMenu() {
+  if (CDvApp* app = DvApp()) app->SetState(DV_STATE_MENU, false);
+  BgmPlayer& music = BgmPlayer::Instance();
+  music.Stop(nullptr);
+  music.Play(kMainMenuMusic);
+}
+
 int CDvSystemMenu::OptionKey(int keyCode, int argument) {
   const int key = KsKeyCodeToIndex(keyCode);
   if (key == -1) return -1;
@@ -357,6 +454,10 @@ bool CDvSystemMenu::ClearSlot(int slot) {
 }
 
 void CDvSystemMenu::Draw() {
+  if (mode == kPageEntries) {
+    DrawMain();
+    return;
+  }
   if (mode != kPageOptions && mode != kPageHelp) return;
   KsRect rect{};
   if (!PageRect(&rect)) return;
@@ -365,6 +466,41 @@ void CDvSystemMenu::Draw() {
   MenuPageOrigin(&x0, &y0);
   if (mode == kPageOptions) DrawOptions(x0 + rect.x, y0 + rect.y, rect.w, rect.h, true);
   else DrawHelpText(x0 + rect.x, y0 + rect.y, rect.w, rect.h, false);
+}
+
+void CDvSystemMenu::DrawMain() {
+  CKsUIData* page = CurrentLayout();
+  CKsGraphics* graphics = CKsGraphics::Instance();
+  if (!page || !graphics || page->GroupCount() < 1) return;
+  const int group = LimitedGroup(*page, kEntriesGroup);
+  const int row = cursors[0] ? std::clamp(cursors[0]->Y(), 0, kEntryCount - 1) : 0;
+  int x0 = 0;
+  int y0 = 0;
+  MenuPageOrigin(&x0, &y0);
+
+  KsRect rect{};
+  if (ItemRect(page, group, kEntryFrameFirst + row, &rect)) {
+    graphics->FillRoundRect(x0 + rect.x, y0 + rect.y, rect.w, rect.h, kEntryRadius, kGrey);
+    if (focus) graphics->DrawRoundRect(x0 + rect.x, y0 + rect.y, rect.w, rect.h, kEntryRadius, kOrange);
+  }
+  KsRect text{};
+  const bool hasText = ItemRect(page, group, kEntryTextFirst + row, &text);
+  if (hasText) FillRect(x0 + text.x, y0 + text.y, text.w, text.h, kBlack);
+  for (int i = 0; i < kEntryCount; ++i) {
+    KsRect unused{};
+    if (!ItemRect(page, group, kEntryTextFirst + i, &unused)) continue;
+    const uint32_t colour = i == row && focus ? kOrange : kGrey;
+    page->DrawItemText(group, kEntryTextFirst + i, kEntryNames[i], colour,
+                       CKsUIData::kAlignCentreX | CKsUIData::kAlignCentreY, x0, y0);
+  }
+
+  // The marks come from the menu layout's sprite set.
+  CKsUIMgr* ui = CKsUIMgr::Instance();
+  CKsUIData* menuLayout = ui->slotCount > kMenuLayout ? ui->slots[kMenuLayout] : nullptr;
+  if (!hasText || !menuLayout || !menuLayout->spriteSet) return;
+  CTxPZxBitmap* mark = menuLayout->GetImage(kEntryMarkImage);
+  DrawMark(mark, x0 + text.x + kMarkLeft, y0 + text.y + kMarkDown);
+  DrawMark(mark, x0 + text.x + kMarkRight, y0 + text.y + kMarkDown);
 }
 
 void CDvSystemMenu::DrawOptions(int x, int y, int width, int height, bool framed) {

@@ -1,7 +1,7 @@
 #pragma once
-// The system menu: its options and help pages (shown by the main menu and, later, as the SYSTEM
-// tab of the in-game menu), the player's options with the save-slot summaries, and the slot
-// choices the main menu leaves for the game state.
+// The system menu: the SYSTEM tab of the in-game menu (SAVE, OPTION, HELP, MAIN MENU) and its
+// options and help pages, which the main menu shows too; the player's options with the
+// save-slot summaries, and the slot choices the main menu leaves for the game state.
 #include "CDvMenuBase.h"
 #include "CKsSingleton.h"
 #include "COptionSaveData.h"
@@ -17,6 +17,7 @@ class CDvSystemMenu : public CDvMenuBase, public CKsSingleton<CDvSystemMenu> {
  public:
   enum Page : int32_t { kPageEntries = 0, kPageOptions = 1, kPageHelp = 2 };
   enum OptionRow : int32_t { kRowSound = 0, kRowVibration = 1, kRowQuality = 2, kRowSpeed = 3, kRowBgm = 4 };
+  enum Entry : int32_t { kEntrySave = 0, kEntryOption = 1, kEntryHelp = 2, kEntryMainMenu = 3 };
   static constexpr int32_t kHelpPages = 11;
   static constexpr int32_t kEntryCount = 4;
   static constexpr int32_t kOptionRows = 5;
@@ -28,6 +29,21 @@ class CDvSystemMenu : public CDvMenuBase, public CKsSingleton<CDvSystemMenu> {
   static constexpr int32_t kVibrateStrength = 100;
   static constexpr int kFatalBoxWidth = 160;
   static constexpr int kFatalBoxSound = 15;
+  // The SAVE entry's boxes: the question, the confirmation, and the refusal on a boss map.
+  static constexpr int kSaveQuestionText = 39;
+  static constexpr int kSavedText = 40;
+  static constexpr int kNoSaveHereText = 42;
+  static constexpr int kRefusalSound = 15;
+  static constexpr int kQuestionSound = 16;
+  static constexpr int kBoxWidth = 150;
+  // The main menu's music, started by MAIN MENU.
+  static constexpr const char kMainMenuMusic[] = "sound/108.mmf";
+  // The layout groups the in-game pages take their places from: the entries' rows, and the
+  // options and help pages' element 0.
+  static constexpr int kEntriesGroup = 5;
+  static constexpr int kPageGroup = 13;
+  // Image of the menu layout's sprite set beside the selected entry.
+  static constexpr int kEntryMarkImage = 9;
 
   // Defaults applied and the three cursors built; "option.sav" is not read here.
   CDvSystemMenu();
@@ -37,9 +53,10 @@ class CDvSystemMenu : public CDvMenuBase, public CKsSingleton<CDvSystemMenu> {
   // Every cursor to (0, 0), the entries page, the focus and leave flags cleared.
   void ResetCursor() override;
   // The in-game keys of the current page (key indices); -1 for no key and for back (23), which
-  // returns to the entries page.
+  // returns to the entries page. Select on the entries page runs the entry under the cursor.
   int KeyProcess(int key) override;
-  // The options or help page in element 0 of the current layout; nothing on the entries page.
+  // The page in the tab: the entries (DrawMain), or the options or help page in element 0 of
+  // the page group of the current layout.
   void Draw() override;
   // Defaults and Apply, then the cursors (any earlier ones deleted).
   void Create() override;
@@ -56,6 +73,8 @@ class CDvSystemMenu : public CDvMenuBase, public CKsSingleton<CDvSystemMenu> {
   // shows the options).
   void DrawOptions(int x, int y, int width, int height, bool framed);
   void DrawHelpText(int x, int y, int width, int height, bool mainMenu);
+  // The four entries in the entries group of the current layout, the selected one marked.
+  void DrawMain();
   // Lays out the current help page at the help text width and sizes the help cursor.
   void OpenHelp();
   // Deletes the slot's save file, zeroes its summary and rewrites "option.sav" (the last slot
@@ -64,6 +83,9 @@ class CDvSystemMenu : public CDvMenuBase, public CKsSingleton<CDvSystemMenu> {
 
   // The fatal boxes' answer: any answer shuts the platform down.
   static int OnMessageClosed(uintptr_t context, int result);
+  // The SAVE question's answer: YES closes the popups and saves the current slot at once
+  // (confirmed when it saved); NO and cancel answer -16.
+  static int OnSaveConfirm(uintptr_t context, int result);
 
   COptionSaveData options;
   CKsKeymap* cursors[3] = {};
@@ -79,8 +101,11 @@ class CDvSystemMenu : public CDvMenuBase, public CKsSingleton<CDvSystemMenu> {
   // Back: the options saved (on the options page), the page's cursor and the help page reset,
   // the overlay's picture hidden, the entries page.
   void LeavePage();
-  // The entries page's select; the entries themselves come with the in-game menu.
-  void RunEntry() {}
+  // The entries page's select: the entry under cursor 0.
+  void RunEntry();
+  void AskToSave();
+  void OpenHelpPage();
+  void LeaveToMainMenu();
   // The option of the options cursor's row moved by step (key input: -1 left, +1 right).
   void StepOption(int step);
   // Volume, vibration and the help page changed by any amount, wrapping.
