@@ -5,6 +5,7 @@
 #include "KsFileReplace.h"
 #include "KsMemory.h"
 #include "KsRandom.h"
+#include "MCFileSystem.h"
 #include "MCKernel.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr const char kUnit[] = "CEncryptFile";
+constexpr const char kPendingSuffix[] = ".tmp";
 constexpr const char kSizeMismatch[] =
     "CEncryptFile::LoadBegin() 실제 파일크기와 헤더에 저장된 파일크기 불일치!!!\r\n";
 constexpr const char kTampered[] = "CEncryptFile::LoadEnd() 불법적인 세이브 파일 조작 적발!!!\r\n";
@@ -109,13 +111,13 @@ bool CEncryptFile::Write(const void* data, uint32_t n) {
   return true;
 }
 
-bool CEncryptFile::SaveEnd(const char* name) {
+bool CEncryptFile::Seal() {
   if (!buffer_) return false;
   // A short payload would put the checksum in the middle of the file: the save is refused
   // rather than written broken over a good one.
   const bool complete = cursor_ == PayloadEnd();
   KS_ASSERT_IN(kUnit, complete, kKsMissOfCalculate);
-  if (!complete || !name) {
+  if (!complete) {
     FreeBuffer();
     return false;
   }
@@ -123,10 +125,50 @@ bool CEncryptFile::SaveEnd(const char* name) {
   PutLe32(buffer_ + cursor_, checksum_);
   cursor_ += 4;
   Scramble(buffer_ + kScrambledFrom, totalLength_ - kScrambledFrom, tick_);
+  return true;
+}
+
+bool CEncryptFile::SaveEnd(const char* name) {
+  if (!name) {
+    FreeBuffer();
+    return false;
+  }
+  if (!Seal()) return false;
   // A failed or interrupted write leaves the previous save as it was.
   const bool saved = KsFileReplace(&handle_, buffer_, name, static_cast<int32_t>(totalLength_));
   FreeBuffer();
   return saved;
+}
+
+bool CEncryptFile::PendingName(const char* name, char* out, uint32_t size) {
+  if (out && size > 0) out[0] = '\0';
+  if (!name || !out || std::strlen(name) > kMaxNameLength || size < std::strlen(name) + sizeof kPendingSuffix)
+    return false;
+  std::strcat(std::strcpy(out, name), kPendingSuffix);
+  return true;
+}
+
+bool CEncryptFile::SavePending(const char* name) {
+  char pending[kMaxNameLength + sizeof kPendingSuffix];
+  if (!PendingName(name, pending, sizeof pending)) {
+    FreeBuffer();
+    return false;
+  }
+  if (!Seal()) return false;
+  // Writes never truncate: a pending file left from before goes first, or its longer tail
+  // would stay behind the new bytes.
+  KsFileDelete(pending);
+  bool saved = MC_fsIsExist(pending, 0) == M_E_NOTFOUND;
+  if (saved) saved = KsFileWrite(&handle_, buffer_, pending, static_cast<int32_t>(totalLength_));
+  if (!saved) KsFileDelete(pending);
+  FreeBuffer();
+  return saved;
+}
+
+bool CEncryptFile::CommitPending(const char* name) {
+  char pending[kMaxNameLength + sizeof kPendingSuffix];
+  if (!PendingName(name, pending, sizeof pending)) return false;
+  return MC_fsRename(pending, name, 0) == M_E_SUCCESS;
 }
 
 bool CEncryptFile::LoadBegin(const char* name) {

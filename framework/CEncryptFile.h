@@ -31,6 +31,16 @@ class CEncryptFile {
   // complete or the write fails. The old file of that name is replaced only by a complete new
   // one. The buffer is freed either way.
   bool SaveEnd(const char* name);
+  // As SaveEnd, but the container goes whole to the pending file "<name>.tmp" (an older one is
+  // deleted first) and the file of that name is left as it is until CommitPending. The buffer
+  // is freed either way.
+  bool SavePending(const char* name);
+  // Moves the pending file over the file of that name in one step; false leaves both as they
+  // were.
+  static bool CommitPending(const char* name);
+  // The pending file's name for a file name; false (and an empty name) for a name too long.
+  static bool PendingName(const char* name, char* out, uint32_t size);
+  static constexpr uint32_t kMaxNameLength = 120;
   // Reads and checks a container; true with the cursor at the payload. A size that disagrees
   // with the header leaves the file; a wrong checksum deletes it.
   bool LoadBegin(const char* name);
@@ -45,6 +55,9 @@ class CEncryptFile {
 
  private:
   uint32_t PayloadEnd() const { return totalLength_ - 4; }
+  // Checks that the payload is complete, then appends the checksum and scrambles; false (the
+  // buffer freed) for a short payload.
+  bool Seal();
 
   int32_t handle_ = 0;
   uint32_t totalLength_ = 0;
