@@ -1,12 +1,11 @@
 #pragma once
-// The hero. For now only what the world and the item and skill records ask of it.
+// The hero: the character the keys drive, its progression, damage and death, and its sprites.
 #include "CDvCharacter.h"
 #include "CDvSkill.h"
 
-class CEncryptFile;
-
 #include <cstdint>
 
+class CEncryptFile;
 class CKsPzxResource;
 class CTxPZxMgr;
 
@@ -14,6 +13,7 @@ class CDvPlayer : public CDvCharacter {
  public:
   static constexpr int kSkillSlotCount = 17;
   static constexpr int kItemEffectCount = 20;
+  static constexpr int kHiddenLength = 10;
   // Timed item effects by slot.
   static constexpr int kEffectMinimap = 0;
   static constexpr int kEffectNoHunger = 1;
@@ -231,14 +231,36 @@ class CDvPlayer : public CDvCharacter {
   // The sweat of an overloaded walk along m rises from the head.
   void SpawnSweat(int m);
 
+  // Damage, death and revive.
+  // Scaled against monsters and some bosses; a new hit flashes the HUD and wears the armour.
+  bool TakeDamage(int32_t damage, CDvCharacter* attacker, bool critical, int element, bool show) override;
+  // Light hits (1, 2) may be resisted; heavy ones (3, 4) shake the screen.
+  void OnHit(int kind, CDvCharacter* attacker, int tiles) override;
+  // One step of the death: killed, dying, dead (then the revive popup).
+  void Die(bool isVisible, bool flag) override;
+  void Revive() override { Revive(nullptr, false, -1, -1, 4); }
+  // From a save record, or without one back to full health where the hero stands; with
+  // reviveStatus a short cloak on open maps.
+  void Revive(const PlayerSaveRecord* record, bool reviveStatus, int32_t a, int32_t b, int32_t c);
+  // The popup of the two ways back (world paused).
+  void ShowInstantRevivePopup();
+  // -1 ignored (the popup stays), 0 handled.
+  int OnRevivePopup(int answer);
+  static int OnRevivePopupAnswer(uintptr_t context, int result);
+  // The cure's particles and sound; slot 3 cleared for -1 or a status the hero has.
+  void CureStatus(int32_t type);
+  // After a map change the status marks are made again.
+  void ApplyStatusEffects();
 
+  // The fields the hero adds, in their order.
   // The weapon layer's images and frames, and those of its effect layer.
   CTxPZxMgr* weaponFrames = nullptr;
   CTxPZxMgr* weaponEffectFrames = nullptr;
-  // The body set this hero loaded (its resource while it plays from it).
-  CKsPzxResource* bodySprite = nullptr;
+  // A dash asked for during a step, carried out at its end.
   uint8_t dashRequested = 0;
+  // A dash step runs: after-images are drawn.
   uint8_t dashing = 0;
+  // Frames until the next dash may start.
   int32_t dashTimer = 0;
   int32_t playerClass = 0;
   uint32_t experience = 0;
@@ -265,35 +287,15 @@ class CDvPlayer : public CDvCharacter {
   // A kill sets it: granting the pending experience also advances the clock.
   uint8_t clockFlag = 0;
 
-  static constexpr int kHiddenLength = 10;
+  // State of the helpers, after the hero's own fields.
+  // The body set this hero loaded (its resource while it plays from it).
+  CKsPzxResource* bodySprite = nullptr;
   // The last directions keyed, the next place and the control ticks.
   int8_t hiddenRing[kHiddenLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   uint8_t hiddenPos = 0;
   uint32_t controlTicks = 0;
   // The overload mark over the head, while it lives.
   CDvObject* overloadEffect = nullptr;
-
-  // Damage, death and revive.
-  // The save record; defined with the progression.
-  // Scaled against monsters and some bosses; a new hit flashes the HUD and wears the armour.
-  bool TakeDamage(int32_t damage, CDvCharacter* attacker, bool critical, int element, bool show) override;
-  // Light hits (1, 2) may be resisted; heavy ones (3, 4) shake the screen.
-  void OnHit(int kind, CDvCharacter* attacker, int tiles) override;
-  // One step of the death: killed, dying, dead (then the revive popup).
-  void Die(bool isVisible, bool flag) override;
-  void Revive() override { Revive(nullptr, false, -1, -1, 4); }
-  // From a save record, or without one back to full health where the hero stands; with
-  // reviveStatus a short cloak on open maps.
-  void Revive(const PlayerSaveRecord* record, bool reviveStatus, int32_t a, int32_t b, int32_t c);
-  // The popup of the two ways back (world paused).
-  void ShowInstantRevivePopup();
-  // -1 ignored (the popup stays), 0 handled.
-  int OnRevivePopup(int answer);
-  static int OnRevivePopupAnswer(uintptr_t context, int result);
-  // The cure's particles and sound; slot 3 cleared for -1 or a status the hero has.
-  void CureStatus(int32_t type);
-  // After a map change the status marks are made again.
-  void ApplyStatusEffects();
   // Neither Origin of Life nor the price: the first box refuses.
   uint8_t reviveBox1Disabled = 0;
 };
