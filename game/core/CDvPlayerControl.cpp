@@ -706,7 +706,7 @@ void CDvPlayer::Setup(const void*, int32_t firstTime) {
     speedClass = static_cast<uint8_t>(speed < 0 ? 0 : speed > 7 ? 7 : speed);
     if (CDvSkillMgr* skillMgr = CDvSkillMgr::Instance()) skillMgr->SetUpSkills(this, level);
     abilities = AbilityLayers{};
-    for (int i = AbStrength; i <= AbStamina; ++i) abilities.layer[0][i] = 10;
+    for (int i = AbStrength; i <= AbStamina; ++i) SetBaseStat(i, kStartStat);
     RecalcAbilities(true, false);
     alignment = 50;
     SetHungerLevel(1, false);

@@ -1,15 +1,19 @@
 // The hero's keys on a 12 x 10 writer map: walking, slides, the dash, the weight load and the
 // combo.
 #include "CDvCharacter.h"
+#include "CDvFieldItemObject.h"
 #include "CDvGameState.h"
 #include "CDvGameUI.h"
+#include "CDvGraphics.h"
 #include "CDvItemMgr.h"
 #include "CDvMap.h"
 #include "CDvMapObject.h"
 #include "CDvObjectMgr.h"
 #include "CDvPlayer.h"
+#include "CDvQuestMgr.h"
 #include "CDvXlsMgr.h"
 #include "CKsInputKey.h"
+#include "CKsSound.h"
 #include "CTxPZxAni.h"
 #include "CletEntry.h"
 #include "GameTableColumns.h"
@@ -18,9 +22,11 @@
 #include "MapWriter.h"
 #include "PlatformFixture.h"
 #include "PlatformState.h"
+#include "RecordingClipPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -38,6 +44,7 @@ constexpr int kWidth = 12;
 constexpr int kHeight = 10;
 constexpr int kFieldMap = 1;
 constexpr int kTownMap = 2;
+constexpr int kSnowMap = 3;
 constexpr int kMonsterRow = 3;
 constexpr int kHitFrame = 1;
 
@@ -53,13 +60,49 @@ class Dummy : public CDvCharacter {
     return damage > 0;
   }
   void OnHit(int kind, CDvCharacter*, int) override { reactions.push_back(kind); }
+  bool Interact() override {
+    ++talks;
+    return talkative;
+  }
   std::vector<int32_t> damages;
   std::vector<int> reactions;
+  int talks = 0;
+  bool talkative = false;
 };
 
+// Records the effects and lines instead of making them; a field item may lie on a tile.
 class Objects : public CDvObjectMgr {
  public:
   using CDvObjectMgr::Insert;
+  struct Effect {
+    int32_t x, y, set, life;
+  };
+  struct Line {
+    int32_t x, y, angle, length, speed, width;
+    uint32_t colour;
+    int32_t layer;
+  };
+  CDvObject* CreateEffect(int32_t x, int32_t y, int32_t effectSet, int32_t, int32_t, int32_t, bool,
+                          int32_t life) override {
+    effects.push_back({x, y, effectSet, life});
+    return nullptr;
+  }
+  CDvObject* CreateLineEffect(int32_t x, int32_t y, int32_t angle, int32_t length, int32_t speed, int32_t width,
+                              uint32_t colour, int32_t layer) override {
+    lines.push_back({x, y, angle, length, speed, width, colour, layer});
+    return nullptr;
+  }
+  bool TestTileFlags(int32_t x, int32_t y, uint32_t mask) override {
+    if (field && field->tileX == x && field->tileY == y && (mask & DvObjFieldItem)) return true;
+    return CDvObjectMgr::TestTileFlags(x, y, mask);
+  }
+  CDvObject* FindFieldItemAt(int32_t x, int32_t y) override {
+    if (field && field->tileX == x && field->tileY == y && field->IsAlive()) return field;
+    return CDvObjectMgr::FindFieldItemAt(x, y);
+  }
+  std::vector<Effect> effects;
+  std::vector<Line> lines;
+  CDvFieldItemObject* field = nullptr;
 };
 
 // A hero that draws nothing and keeps its own animation whatever the action.
@@ -103,10 +146,26 @@ class PlayerControlTest : public PlatformTest {
                                                                {44, 200},
                                                                {45, 300}})
                                .BuildZt1());
-    drovane::tools::KxlWriter maps({30, 4});
-    maps.AddRow({std::string("none"), int64_t{0}});
-    maps.AddRow({std::string("Field"), int64_t{0}});
-    maps.AddRow({std::string("Town"), int64_t{1}});
+    // Skill 3: 30 SP, a cool-down of 40, action 9; skill 4 without an action of its own. Skill
+    // 8 gives 10 HP per Health.
+    GameTableColumns::Cells skills;
+    for (int r = 0; r < 10; ++r) {
+      skills[{r, 4}] = int64_t{5};
+      skills[{r, 8}] = int64_t{-1};
+      skills[{r, 25}] = int64_t{-1};
+    }
+    skills[{3, 5}] = int64_t{30};
+    skills[{3, 6}] = int64_t{40};
+    skills[{3, 25}] = int64_t{9};
+    skills[{4, 5}] = int64_t{10};
+    skills[{8, 17}] = int64_t{10};
+    AddTable("XlsSkill", GameTableColumns::Build(GameTableColumns::Skill(), 10, skills).BuildZt1());
+    // Name, kind, three unread columns, weather (2: snow).
+    drovane::tools::KxlWriter maps({30, 4, 4, 4, 4});
+    maps.AddRow({std::string("none"), int64_t{0}, int64_t{0}, int64_t{0}, int64_t{0}});
+    maps.AddRow({std::string("Field"), int64_t{0}, int64_t{0}, int64_t{0}, int64_t{0}});
+    maps.AddRow({std::string("Town"), int64_t{1}, int64_t{0}, int64_t{0}, int64_t{0}});
+    maps.AddRow({std::string("Snowfield"), int64_t{0}, int64_t{0}, int64_t{0}, int64_t{2}});
     AddTable("XlsMap", maps.BuildZt1());
     FillHostArgs();
     ASSERT_EQ(startClet(6, args), 1);
@@ -366,6 +425,15 @@ TEST_F(PlayerControlTest, DoublePressDashesAndOneDuringAStepRunsAtItsEnd) {
   RunStep();
   EXPECT_EQ(hero->tileX, 9);
   EXPECT_FALSE(hero->dashRequested);
+  // Carrying the whole weight limit, a double press only walks.
+  MakeHero(2, 5, 1);
+  SetWeight(100);
+  Input()->OnKeyCode(KS_KEY_6);
+  Input()->ClearKey(true);
+  Press(KS_KEY_6);
+  EXPECT_FALSE(hero->dashing);
+  RunStep();
+  EXPECT_EQ(hero->tileX, 3);
 }
 
 TEST_F(PlayerControlTest, WeightLoadSlowsTheStep) {
@@ -468,6 +536,12 @@ TEST_F(PlayerControlTest, SetupTakesTheClassRowLevelAndSpeedClass) {
   EXPECT_EQ(hero->alignment, 50);
   EXPECT_EQ(hero->direction, 2);
   EXPECT_STREQ(hero->name, "Assassin");
+  // A new hero: 10 in each base stat, hunger at 60 % and full HP.
+  for (int stat = 0; stat < 4; ++stat) EXPECT_EQ(hero->GetBaseStat(stat), 10) << "stat " << stat;
+  EXPECT_EQ(hero->hunger, 60);
+  EXPECT_EQ(hero->GetHungerLevel(), 1);
+  EXPECT_EQ(hero->GetMaxHP(), 100);
+  EXPECT_EQ(hero->hp, 100);
 }
 
 TEST_F(PlayerControlTest, AHeldBlockIsPushedAheadAndLetGoByAnotherKey) {
@@ -477,8 +551,11 @@ TEST_F(PlayerControlTest, AHeldBlockIsPushedAheadAndLetGoByAnotherKey) {
   block.SetTile(5, 5, true);
   block.MarkTile(true);
   hero->heldObject = &block;
+  const int startX = hero->pixelX;
   Press(KS_KEY_6);
   ASSERT_TRUE(hero->forcedMove);
+  // At half the walking speed of 4 pixels a frame.
+  EXPECT_EQ(hero->pixelX - startX, 2);
   RunStep();
   EXPECT_EQ(hero->tileX, 5);
   EXPECT_EQ(block.tileX, 6);
@@ -496,6 +573,303 @@ TEST_F(PlayerControlTest, AHeldBlockIsPushedAheadAndLetGoByAnotherKey) {
   EXPECT_EQ(hero->heldObject, nullptr);
   EXPECT_EQ(hero->direction, 1);
   EXPECT_EQ(hero->action, 0);
+}
+
+TEST_F(PlayerControlTest, FootstepsShowTheGroundsEffectAndSoundOnEveryFourthTile) {
+  RecordingClipPlayer::Install();
+  struct Case {
+    const char* what;
+    uint8_t attr;
+    int x;
+    int map;
+    bool script;
+    int set, life, sound;
+  };
+  // The hero steps right onto (x, 5): (7, 5) is a sound tile, (6, 5) is not.
+  const Case cases[] = {
+      {"water", 0x02, 7, kFieldMap, false, 7, -1, 34},
+      {"water off the fourth tile", 0x02, 6, kFieldMap, false, 7, -1, -1},
+      {"water while a script runs", 0x02, 7, kFieldMap, true, 7, -1, -1},
+      {"second ground", 0x04, 7, kFieldMap, false, 8, -1, 35},
+      {"footprints", 0x08, 7, kFieldMap, false, 9, 48, -1},
+      {"footprints on snow", 0x08, 7, kSnowMap, false, 9, 48, 13},
+      {"plain ground on snow", 0x00, 7, kSnowMap, false, -1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drovane::tools::MapWriter writer(kWidth, kHeight, 1);
+    writer.SetTile(0, c.x, 5, 0, c.attr);
+    const std::vector<uint8_t> bytes = writer.Build();
+    ASSERT_TRUE(map->ParseMap(bytes.data(), static_cast<int32_t>(bytes.size())));
+    map->currentMap = static_cast<uint8_t>(c.map);
+    MakeHero(c.x - 1, 5, 1);
+    CKsSound sound(2, false, "sound");
+    objects->effects.clear();
+    hero->Move(1, 1, -1, CDvObject::kTileSize, false);
+    state->SetScriptRunning(c.script);
+    RunStep();
+    state->SetScriptRunning(false);
+    ASSERT_EQ(hero->tileX, c.x);
+    if (c.set < 0) {
+      EXPECT_TRUE(objects->effects.empty());
+    } else {
+      ASSERT_EQ(objects->effects.size(), 1u);
+      const Objects::Effect& e = objects->effects.front();
+      EXPECT_EQ(e.set, c.set);
+      EXPECT_EQ(e.life, c.life);
+      EXPECT_EQ(e.x, hero->pixelX);
+      EXPECT_EQ(e.y, hero->pixelY + 1);
+    }
+    for (int n : {13, 34, 35}) {
+      const bool played = sound.CurrentTrack() == n || sound.PendingTrack() == n;
+      EXPECT_EQ(played, n == c.sound) << "sound " << n;
+    }
+  }
+}
+
+TEST_F(PlayerControlTest, NoFloorPlateLiesUnderTheHero) {
+  // A decoration (kind 1) with a parameter, and a floor switch that only a block presses: the
+  // hero steps on and off either and nothing is pressed or hurts.
+  for (int32_t kind : {kMapObjDecoration, kMapObjSwitch}) {
+    SCOPED_TRACE(kind);
+    MakeHero(5, 5, 1);
+    auto* plate = new CDvMapObject(1);
+    plate->kind = kind;
+    plate->parameter = 30;
+    plate->SetTile(6, 5, true);
+    ASSERT_TRUE(objects->Insert(plate, 0));
+    objects->InitGrid();
+    objects->ClearGrid();
+    objects->MarkObjectOnGrid(plate);
+    const int plateAction = plate->action;
+    hero->Move(1, 1, -1, CDvObject::kTileSize, false);
+    RunStep();
+    ASSERT_EQ(hero->tileX, 6);
+    hero->Move(1, 1, -1, CDvObject::kTileSize, false);
+    RunStep();
+    ASSERT_EQ(hero->tileX, 7);
+    EXPECT_EQ(plate->used, 0);
+    EXPECT_EQ(plate->action, plateAction);
+    EXPECT_EQ(hero->hp, 100);
+  }
+}
+
+TEST_F(PlayerControlTest, TheActionKeyPicksUpThenLetsGoThenTalksThenAttacks) {
+  MakeHero(5, 5, 1);
+  Dummy* front = AddDummy(6, 5);
+  front->talkative = true;
+  objects->InitGrid();
+  objects->ClearGrid();
+  objects->MarkObjectOnGrid(front);
+  SetWeight(0);
+  // A field item under the hero comes first.
+  CDvFieldItemObject field(-1);
+  field.item.id = 5;
+  field.item.quantity = 1;
+  field.life = 300;
+  field.SetTile(5, 5, true);
+  objects->field = &field;
+  hero->OnActionKey();
+  EXPECT_FALSE(field.IsAlive());
+  EXPECT_EQ(front->talks, 0);
+  EXPECT_FALSE(hero->attacking);
+  objects->field = nullptr;
+  // Holding, the key lets go.
+  CDvMapObject block(1);
+  block.kind = kMapObjPushable;
+  hero->heldObject = &block;
+  hero->OnActionKey();
+  EXPECT_EQ(hero->heldObject, nullptr);
+  EXPECT_EQ(front->talks, 0);
+  // Standing: the object in front.
+  hero->OnActionKey();
+  EXPECT_EQ(front->talks, 1);
+  EXPECT_FALSE(hero->attacking);
+  // Not standing: no talk but an attack.
+  hero->SetAction(1, 1, true, true);
+  hero->OnActionKey();
+  EXPECT_EQ(front->talks, 1);
+  EXPECT_TRUE(hero->attacking);
+  EXPECT_EQ(hero->action, 2);
+  // During the attack and during a step the key is only queued.
+  hero->OnActionKey();
+  EXPECT_EQ(hero->queuedAction, 1);
+  EXPECT_EQ(hero->comboCounter, 1);
+  MakeHero(5, 5, 1);
+  hero->Move(2, 2, -1, CDvObject::kTileSize, false);
+  ASSERT_TRUE(hero->forcedMove);
+  hero->OnActionKey();
+  EXPECT_EQ(hero->queuedAction, 1);
+  EXPECT_FALSE(hero->attacking);
+  EXPECT_EQ(front->talks, 1);
+}
+
+TEST_F(PlayerControlTest, ThePushableBlockInFrontBecomesTheHeldObject) {
+  MakeHero(5, 5, 1);
+  auto* block = new CDvMapObject(1);
+  block->kind = kMapObjPushable;
+  block->SetTile(6, 5, true);
+  ASSERT_TRUE(objects->Insert(block, 1));
+  objects->InitGrid();
+  objects->ClearGrid();
+  objects->MarkObjectOnGrid(block);
+  EXPECT_TRUE(hero->InteractFront());
+  EXPECT_EQ(hero->heldObject, block);
+  EXPECT_FALSE(hero->attacking);
+  hero->heldObject = nullptr;
+  // Only while standing with no step running.
+  hero->Move(2, 2, -1, CDvObject::kTileSize, false);
+  ASSERT_TRUE(hero->forcedMove);
+  EXPECT_FALSE(hero->InteractFront());
+  EXPECT_EQ(hero->heldObject, nullptr);
+}
+
+TEST_F(PlayerControlTest, ASkillSlotPaysItsSpStartsItsActionCoolDownAndLines) {
+  CDvGraphics graphics;
+  graphics.SetQuality(1);
+  MakeHero(5, 5, 1);
+  Dummy* mob = AddDummy(6, 5);
+  objects->InitGrid();
+  objects->ClearGrid();
+  objects->MarkObjectOnGrid(mob);
+  ASSERT_TRUE(hero->SetSkillSlot(3, 2, 4));
+  ASSERT_TRUE(hero->SetSkillSlot(4, 1, 5));
+  EXPECT_TRUE(hero->UseSkillSlot(4));
+  EXPECT_EQ(hero->sp, 170);
+  EXPECT_EQ(hero->action, 9);
+  EXPECT_TRUE(hero->usingSkill);
+  EXPECT_EQ(hero->hitCount, 1);
+  EXPECT_EQ(hero->skills[4].cooldownLeft, 41);
+  EXPECT_EQ(hero->skills[4].cooldownLeft, hero->skills[4].cooldownTotal);
+  // Twelve lines from a ring of 160 round the hero, one every 30 degrees.
+  ASSERT_EQ(objects->lines.size(), 12u);
+  for (size_t i = 0; i < objects->lines.size(); ++i) {
+    const Objects::Line& l = objects->lines[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(l.speed, 16);
+    EXPECT_EQ(l.width, 1);
+    EXPECT_EQ(l.layer, 2);
+    EXPECT_EQ(l.colour, 0xFF8FBFFFu);
+    EXPECT_GE(l.length, 28);
+    EXPECT_LE(l.length, 32);
+    const double r = std::hypot(l.x - hero->pixelX, l.y - hero->pixelY);
+    EXPECT_NEAR(r, 160.0, 3.0);
+    const int from = ((l.angle - 180) % 360 + 360) % 360;
+    const int off = (from - static_cast<int>(i) * 30 + 360 + 180) % 360 - 180;
+    EXPECT_LE(std::abs(off), 5);
+  }
+  // A skill without an action of its own takes action 13; it waits for the running one.
+  EXPECT_FALSE(hero->UseSkillSlot(5));
+  for (int i = 0; i < 20 && hero->usingSkill; ++i) hero->Process();
+  ASSERT_FALSE(hero->usingSkill);
+  EXPECT_TRUE(hero->UseSkillSlot(5));
+  EXPECT_EQ(hero->action, 13);
+  EXPECT_EQ(hero->sp, 160);
+}
+
+TEST_F(PlayerControlTest, ASkillIsRefusedWhenBusyEmptyOrShortOfSp) {
+  struct Case {
+    const char* what;
+    int slotLevel;
+    int32_t sp;
+    int action;
+    bool hold, step, skill;
+  };
+  const Case cases[] = {
+      {"an empty slot", 0, 200, 0, false, false, false},
+      {"short of SP", 2, 29, 0, false, false, false},
+      {"holding", 2, 200, 0, true, false, false},
+      {"during a step", 2, 200, 0, false, true, false},
+      {"in a skill", 2, 200, 0, false, false, true},
+      {"a light hit", 2, 200, 3, false, false, false},
+      {"a heavy hit", 2, 200, 4, false, false, false},
+      {"eating", 2, 200, 18, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeHero(5, 5, 1);
+    objects->lines.clear();
+    ui->SetNotice("", 0, 0);
+    if (c.slotLevel > 0) ASSERT_TRUE(hero->SetSkillSlot(3, c.slotLevel, 4));
+    hero->sp = c.sp;
+    if (c.action != 0) hero->SetAction(c.action, 1, false, true);
+    CDvMapObject block(1);
+    if (c.hold) hero->heldObject = &block;
+    if (c.step) hero->Move(2, 2, -1, CDvObject::kTileSize, false);
+    if (c.skill) hero->usingSkill = 1;
+    const int action = hero->action;
+    EXPECT_FALSE(hero->UseSkillSlot(4));
+    EXPECT_EQ(hero->sp, c.sp);
+    EXPECT_EQ(hero->action, action);
+    EXPECT_EQ(hero->skills[4].cooldownLeft, 0);
+    EXPECT_TRUE(objects->lines.empty());
+    // Short of SP the skill record is dropped and a red notice shows.
+    if (c.sp < 30) {
+      EXPECT_FALSE(hero->currentSkill.IsValid());
+      EXPECT_EQ(ui->NoticeColour(), 0xFFC00000u);
+      EXPECT_EQ(ui->NoticeDuration(), 24);
+    }
+    hero->heldObject = nullptr;
+  }
+}
+
+class FinalQuest : public CDvQuestMgr {
+ public:
+  bool IsFinalQuestDone() const override { return done; }
+  bool done = false;
+};
+
+TEST_F(PlayerControlTest, FromTenPercentOverTheLimitAStepMakesTheHeroHungryUntilTheFinalQuest) {
+  FinalQuest quests;
+  struct Case {
+    int32_t weight;
+    bool finalDone;
+    int level;
+  };
+  const Case cases[] = {{99, false, 1}, {109, false, 1}, {110, false, 0}, {200, false, 0}, {110, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.weight << " % final quest " << c.finalDone);
+    MakeHero(2, 5, 1);
+    hero->SetBaseStat(AbStamina, 10);
+    hero->hunger = 60;
+    quests.done = c.finalDone;
+    SetWeight(c.weight);
+    hero->Move(1, 1, -1, CDvObject::kTileSize, false);
+    EXPECT_EQ(hero->GetHungerLevel(), c.level);
+    EXPECT_EQ(hero->hunger, c.level == 0 ? 20 : 60);
+  }
+}
+
+TEST_F(PlayerControlTest, TheAttackTriesTheFirstTargetsDirectionThenTheFacingOne) {
+  struct Case {
+    const char* what;
+    int firstX;
+    int32_t firstHp;
+    int direction;
+  };
+  // Monsters left and right of the hero, who faces right.
+  const Case cases[] = {
+      {"toward the first target", 4, 1000, 3},
+      {"a first target on the hero's tile has no direction", 5, 1000, 1},
+      {"a dead first target", 4, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeHero(5, 5, 1);
+    Dummy* left = AddDummy(4, 5);
+    Dummy* right = AddDummy(6, 5);
+    objects->InitGrid();
+    objects->ClearGrid();
+    objects->MarkObjectOnGrid(left);
+    objects->MarkObjectOnGrid(right);
+    Dummy* first = c.firstX == 4 ? left : AddDummy(c.firstX, 5);
+    first->hp = c.firstHp;
+    hero->targets[0] = first;
+    int direction = -1;
+    EXPECT_GE(hero->FindAttackTargets(2, &direction), 1);
+    EXPECT_EQ(direction, c.direction);
+    for (Dummy* d : {left, right}) d->MarkTile(false);
+  }
 }
 
 }  // namespace wipi::playercontrol
