@@ -1,19 +1,24 @@
 // The map's view: camera, shake, minimap picture, clouds and the world map with its town grid.
 #include "CDvGraphics.h"
 #include "CDvObject.h"
+#include "CDvPlayer.h"
 #include "CKsEmitter.h"
 #include "CKsGraphics.h"
 #include "CKsParticleMgr.h"
 #include "CTcxFrame.h"
+#include "CTxPZDMgr.h"
+#include "CTxPZxMgr.h"
 #include "MCGraphics.h"
 #include "MapFixture.h"
 #include "SpriteSetWriter.h"
+#include "TxScreenEffects.h"
 #include "TownGridWriter.h"
 #include "ZeroImageEncoder.h"
 #include "Zt1Writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +36,30 @@ class CameraTarget : public CDvObject {
 };
 
 std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+// The HUD's UI sprites as the map asks for them.
+class SpriteUi : public RecordingUi {
+ public:
+  struct Sprite {
+    int32_t x, y, n;
+    bool operator==(const Sprite& o) const { return x == o.x && y == o.y && n == o.n; }
+  };
+  void DrawUiSprite(int32_t x, int32_t y, int32_t n, bool) override { sprites.push_back({x, y, n}); }
+  std::vector<Sprite> Of(int32_t n) const {
+    std::vector<Sprite> out;
+    for (const Sprite& s : sprites) {
+      if (s.n == n) out.push_back(s);
+    }
+    return out;
+  }
+  std::vector<Sprite> sprites;
+};
+
+class Hero : public CDvPlayer {
+ public:
+  Hero() : CDvPlayer(0) {}
+  void DrawAt(int, int) override {}
+};
 
 // A run-length image of one colour.
 drovane::tools::ZeroImage SolidImage(uint16_t w, uint16_t h, uint16_t colour) {
@@ -80,6 +109,11 @@ class MapViewTest : public MapTest {
     tiles.frames.boxLayout = 1;
     tiles.images.images = {SolidImage(16, 16, kRed), SolidImage(16, 16, 0x001F)};
     AddResource("map/001.pzx", Bytes(drovane::tools::MakePzx(tiles)));
+    // Tileset 8: 17 images, the last four animated.
+    drovane::tools::SpriteSet animated;
+    animated.frames.boxLayout = 1;
+    for (uint16_t i = 0; i < 17; ++i) animated.images.images.push_back(SolidImage(16, 16, static_cast<uint16_t>(i + 1)));
+    AddResource("map/008.pzx", Bytes(drovane::tools::MakePzx(animated)));
     if (clouds > 0) AddResource("dynamic/Cloud.pzx", CloudBytes(clouds));
     TownGridWriter grid(gridW, gridH);
     grid.AddTown({2, 2, 8, 8, 1}).AddTown({18, 8, 8, 8, 2}).AddTown({28, 18, 8, 8, 3});
@@ -107,6 +141,20 @@ class MapViewTest : public MapTest {
     return static_cast<const uint16_t*>(screen->pixels)[(y + top) * (screen->bytesPerLine / 2) + x];
   }
 
+  SpriteUi& Sprites() {
+    if (!sprites) {
+      hud.reset();
+      hud = std::make_unique<SpriteUi>();
+      sprites = static_cast<SpriteUi*>(hud.get());
+    }
+    return *sprites;
+  }
+  void FillScreen(uint32_t colour) {
+    CKsGraphics* g = CKsGraphics::Instance();
+    g->FillRect(0, 0, g->ScreenWidth(), g->ScreenHeight(), colour);
+  }
+
+  SpriteUi* sprites = nullptr;
   int clouds = 3;
   int gridW = kWorldW;
   int gridH = kWorldH;
@@ -355,6 +403,16 @@ TEST_F(MapViewTest, TownWithoutMarkerPutsTheCursorInTheMiddle) {
   EXPECT_TRUE(Logged());
   EXPECT_EQ(map->CursorX(), kWorldW / 2);
   EXPECT_EQ(map->CursorY(), kWorldH / 2);
+  // Map 0 is town 0, below the first town: the same.
+  ClearLog();
+  ASSERT_TRUE(map->MoveWorldMapCursor(0));
+  map->currentMap = 0;
+  map->previousMap = 0;
+  ASSERT_EQ(map->CursorTown(), 0);
+  map->SetWorldMapCursorToTown();
+  EXPECT_TRUE(Logged());
+  EXPECT_EQ(map->CursorX(), kWorldW / 2);
+  EXPECT_EQ(map->CursorY(), kWorldH / 2);
 }
 
 class MapViewBadGridTest : public MapViewTest, public ::testing::WithParamInterface<std::pair<int, int>> {
@@ -404,6 +462,190 @@ TEST_F(MapViewTest, UnvisitedTownsAreGreyAndUnnamed) {
   map->SetMapFlag(1, kDvMapVisited);
   map->DrawWorldMap(-1, -1);
   EXPECT_EQ(ScreenPixel(145, 105), kRed);
+}
+
+TEST_F(MapViewTest, DarknessIsTheMapsOwnOrTheClocksOutdoors) {
+  // 5 a field, 6 a town, 7 a dungeon, 8 a dungeon with its own darkness, 100 a field.
+  xls->Unload(XlsMap);
+  WriteMapTable({{5, {"Field", 0}}, {6, {"Town", 1}}, {7, {"Cave", 2}}, {8, {"Crypt", 2, 0, 7}}, {100, {"High", 0}}});
+  struct Case {
+    int map;
+    int32_t minute;
+    int32_t ambient;
+  };
+  // Midnight is darkness 11 on the clock, six o'clock none.
+  const Case cases[] = {{5, 0, 11}, {5, 6 * 60, 0}, {6, 0, 11}, {7, 0, 0}, {8, 0, 7}, {8, 6 * 60, 7}, {100, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "map " << c.map << " minute " << c.minute);
+    WriteMap(c.map, MapWriter(12, 10, 1));
+    map->currentMap = static_cast<uint8_t>(c.map);
+    ASSERT_TRUE(map->ReadMap());
+    ASSERT_TRUE(time->SetMinute(c.minute));
+    map->Draw(false);
+    EXPECT_EQ(graphics->Ambient(), c.ambient);
+  }
+}
+
+TEST_F(MapViewTest, TheHerosSkillTintsTheScreenByTheTintMode) {
+  MapWriter writer(20, 15, 1);
+  writer.FillLayer(0, 1, 0);
+  Load(1, writer);
+  map->SetCamera(0, 0);
+  CKsGraphics* g = CKsGraphics::Instance();
+  // What each screen effect makes of the red ground.
+  auto after = [&](auto effect) {
+    FillScreen(0xFFFF0000);
+    effect();
+    return ScreenPixel(50, 50);
+  };
+  const uint16_t darkened = after([&] { TxScreenDarken(0, 0, g->ScreenWidth(), g->ScreenHeight(), 6); });
+  const uint16_t blue = after([&] {
+    TxScreenTint(0, 0, g->ScreenWidth(), g->ScreenHeight(), static_cast<int32_t>(CKsGraphics::PixelOf(0xFF000080)), 8);
+  });
+  const uint16_t red = after([&] {
+    TxScreenTint(0, 0, g->ScreenWidth(), g->ScreenHeight(), static_cast<int32_t>(CKsGraphics::PixelOf(0xFF800000)), 8);
+  });
+  ASSERT_NE(darkened, kRed);
+  ASSERT_NE(blue, red);
+  Hero hero;
+  objects->SetPlayer(&hero);
+  struct Case {
+    int32_t mode;
+    bool skill;
+    int32_t hp;
+    uint16_t pixel;
+  };
+  const Case cases[] = {{0, true, 10, kRed},   {1, true, 10, darkened}, {2, true, 10, blue}, {3, true, 10, red},
+                        {2, false, 10, kRed}, {2, true, 0, kRed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " skill " << c.skill << " hp " << c.hp);
+    map->SetTintMode(c.mode);
+    hero.usingSkill = c.skill ? 1 : 0;
+    hero.hp = c.hp;
+    FillScreen(0);
+    map->Draw(false);
+    EXPECT_EQ(ScreenPixel(50, 50), c.pixel);
+  }
+  objects->SetPlayer(nullptr);
+}
+
+TEST_F(MapViewTest, PortalMarkersShowOpenOrClosedAreasLeadingBelowMap100) {
+  struct Case {
+    int map;
+    int px, py;
+    std::vector<SpriteUi::Sprite> want;
+  };
+  // Area (2, 3) 1 x 2 open to map 2; (5, 1) 2 x 1 closed to map 3; (8, 8) to map 100.
+  const Case cases[] = {
+      {1, 0, 0, {{48, 72, 6}, {104, 32, 7}}},
+      {100, 0, 0, {{48, 66, 6}, {104, 26, 7}}},
+      {1, 600, 470, {{48 - 320, 72 - 272, 6}, {104 - 320, 32 - 272, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "map " << c.map << " camera for " << c.px << "," << c.py);
+    MapWriter writer(40, 30, 1);
+    drovane::tools::MapArea open;
+    open.x = 2;
+    open.y = 3;
+    open.w = 1;
+    open.h = 2;
+    open.target = 2;
+    drovane::tools::MapArea closed;
+    closed.x = 5;
+    closed.y = 1;
+    closed.w = 2;
+    closed.h = 1;
+    closed.target = 3;
+    closed.closed = 1;
+    drovane::tools::MapArea high;
+    high.x = 8;
+    high.y = 8;
+    high.target = 100;
+    writer.AddArea(open).AddArea(closed).AddArea(high);
+    Load(c.map, writer);
+    map->SetCamera(c.px, c.py);
+    Sprites().sprites.clear();
+    map->DrawPortalMarkers();
+    EXPECT_EQ(Sprites().sprites, c.want);
+  }
+}
+
+TEST_F(MapViewTest, TheSavedTownMarkerBobsWithTheBlinkCounter) {
+  Load(2, MapWriter(12, 10, 1));
+  map->LoadWorldMap();
+  int32_t frame = 0;
+  graphics->appFrameCounter = &frame;
+  struct Case {
+    int32_t town, frame;
+    std::vector<SpriteUi::Sprite> want;
+  };
+  // Town 2's marker centre is (22, 12); the marker is 2 pixels up while frame / 8 is odd.
+  const Case cases[] = {{2, 0, {{122, 62, 0}}},  {2, 7, {{122, 62, 0}}}, {2, 8, {{122, 60, 0}}},
+                        {2, 15, {{122, 60, 0}}}, {2, 16, {{122, 62, 0}}}, {0, 0, {}},
+                        {9, 0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "town " << c.town << " frame " << c.frame);
+    map->savedTown = static_cast<uint8_t>(c.town);
+    frame = c.frame;
+    Sprites().sprites.clear();
+    map->DrawSavedTownMarker(100, 50);
+    EXPECT_EQ(Sprites().sprites, c.want);
+  }
+  graphics->appFrameCounter = nullptr;
+}
+
+TEST_F(MapViewTest, TheCursorBlinksOffHalfOfEverySixteenFramesUntilItMoves) {
+  Load(2, MapWriter(12, 10, 1));
+  map->LoadWorldMap();
+  map->SetWorldMapCursorToTown();
+  // The world's corner at (160 - 20, 120 - 15 - 5); the cursor on town 2's centre (22, 12).
+  std::vector<bool> shown;
+  for (int i = 0; i < 16; ++i) {
+    Sprites().sprites.clear();
+    map->DrawWorldMap(-1, -1);
+    const std::vector<SpriteUi::Sprite> cursor = Sprites().Of(5);
+    shown.push_back(!cursor.empty());
+    if (!cursor.empty()) EXPECT_EQ(cursor.front(), (SpriteUi::Sprite{162, 112, 5}));
+  }
+  EXPECT_EQ(shown, std::vector<bool>({true, true, true, true, true, true, true, true, false, false, false, false, false,
+                                      false, false, false}));
+  // A move shows it again at once.
+  ASSERT_TRUE(map->MoveWorldMapCursor(1));
+  Sprites().sprites.clear();
+  map->DrawWorldMap(-1, -1);
+  EXPECT_EQ(Sprites().Of(5), (std::vector<SpriteUi::Sprite>{{165, 112, 5}}));
+  // No saved town: no marker 0.
+  EXPECT_TRUE(Sprites().Of(0).empty());
+}
+
+TEST_F(MapViewTest, AnimatedTilesRotateTheirImagesAndEntriesPastTheTilesetDoNothing) {
+  Load(1, MapWriter(12, 10, 8));
+  CTxPZxMgr* tileset = map->Tileset();
+  ASSERT_NE(tileset, nullptr);
+  CTxPZDMgr* images = tileset->images;
+  ASSERT_EQ(images->cacheCount, 17);
+  ASSERT_NE(images->LoadImageAll(), nullptr);
+  const std::vector<CTxPZxBitmap*> before(images->cache, images->cache + 17);
+  // Tileset 8 moves entries 13 to 16 by one on every even call.
+  std::vector<CTxPZxBitmap*> want = before;
+  std::rotate(want.begin() + 13, want.begin() + 14, want.end());
+  map->AnimateTileset();
+  EXPECT_EQ(std::vector<CTxPZxBitmap*>(images->cache, images->cache + 17), want);
+  map->AnimateTileset();
+  EXPECT_EQ(std::vector<CTxPZxBitmap*>(images->cache, images->cache + 17), want);
+  map->AnimateTileset();
+  std::rotate(want.begin() + 13, want.begin() + 14, want.end());
+  EXPECT_EQ(std::vector<CTxPZxBitmap*>(images->cache, images->cache + 17), want);
+  // Entries that reach past the tileset, and a run of one, leave it alone.
+  const std::vector<CTxPZxBitmap*> now(images->cache, images->cache + 17);
+  map->MoveAniFrameEntry(15, 3);
+  map->MoveAniFrameEntry(17, 2);
+  map->MoveAniFrameEntry(-1, 2);
+  map->MoveAniFrameEntry(3, 1);
+  EXPECT_EQ(std::vector<CTxPZxBitmap*>(images->cache, images->cache + 17), now);
+  map->MoveAniFrameEntry(0, 2);
+  EXPECT_EQ(images->cache[0], now[1]);
+  EXPECT_EQ(images->cache[1], now[0]);
 }
 
 }  // namespace
