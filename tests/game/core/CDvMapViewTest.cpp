@@ -605,7 +605,9 @@ TEST_F(MapViewTest, TheCursorBlinksOffHalfOfEverySixteenFramesUntilItMoves) {
     map->DrawWorldMap(-1, -1);
     const std::vector<SpriteUi::Sprite> cursor = Sprites().Of(5);
     shown.push_back(!cursor.empty());
-    if (!cursor.empty()) EXPECT_EQ(cursor.front(), (SpriteUi::Sprite{162, 112, 5}));
+    if (!cursor.empty()) {
+      EXPECT_EQ(cursor.front(), (SpriteUi::Sprite{162, 112, 5}));
+    }
   }
   EXPECT_EQ(shown, std::vector<bool>({true, true, true, true, true, true, true, true, false, false, false, false, false,
                                       false, false, false}));

@@ -790,7 +790,9 @@ TEST_F(PlayerControlTest, ASkillIsRefusedWhenBusyEmptyOrShortOfSp) {
     MakeHero(5, 5, 1);
     objects->lines.clear();
     ui->SetNotice("", 0, 0);
-    if (c.slotLevel > 0) ASSERT_TRUE(hero->SetSkillSlot(3, c.slotLevel, 4));
+    if (c.slotLevel > 0) {
+      ASSERT_TRUE(hero->SetSkillSlot(3, c.slotLevel, 4));
+    }
     hero->sp = c.sp;
     if (c.action != 0) hero->SetAction(c.action, 1, false, true);
     CDvMapObject block(1);
