@@ -55,6 +55,7 @@ TEST_F(SampleTableTest, TheGameTablesHaveExactlyTheGamesColumns) {
       {"XlsSetItem", GameTableColumns::SetItem(), 10}, {"XlsChargeItem", GameTableColumns::ChargeItem(), 1},
       {"XlsBalance", GameTableColumns::Balance(), 71}, {"XlsChar", GameTableColumns::Char(), 10},
       {"XlsNPC", GameTableColumns::Npc(), 10},         {"XlsMap", GameTableColumns::Map(), 2},
+      {"XlsPCAction", GameTableColumns::PcAction(), 27},
   };
   for (const Case& c : cases) {
     CKsDataTable table;

@@ -91,6 +91,17 @@ void Canvas::Ellipse(int cx, int cy, int rx, int ry, uint16_t colour) {
   }
 }
 
+void Canvas::Dither(int cx, int cy, int rx, int ry, uint16_t colour) {
+  Canvas shape(2 * rx + 1, 2 * ry + 1);
+  shape.Ellipse(rx, ry, rx, ry, colour);
+  for (int j = 0; j < shape.Height(); ++j) {
+    for (int i = 0; i < shape.Width(); ++i) {
+      const int x = cx - rx + i, y = cy - ry + j;
+      if (shape.At(i, j) != tools::kTransparent && ((x + y) & 1) == 0) Put(x, y, colour);
+    }
+  }
+}
+
 void Canvas::Ring(int cx, int cy, int r, uint16_t colour) {
   for (int j = -r - 1; j <= r + 1; ++j) {
     for (int i = -r - 1; i <= r + 1; ++i) {

@@ -26,6 +26,8 @@ class Canvas {
   void Gradient(int x, int y, int w, int h, uint16_t c0, uint16_t c1, bool vertical);
   void Ellipse(int cx, int cy, int rx, int ry, uint16_t colour);
   void Ring(int cx, int cy, int r, uint16_t colour);
+  // Every other pixel of the ellipse, in a checkerboard: a see-through look without blending.
+  void Dither(int cx, int cy, int rx, int ry, uint16_t colour);
   // A disc shading from inner at the centre to outer at its edge.
   void Glow(int cx, int cy, int r, uint16_t inner, uint16_t outer);
   void Line(int x0, int y0, int x1, int y1, uint16_t colour);

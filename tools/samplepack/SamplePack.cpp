@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 
+#include "HeroSource.h"
 #include "LayoutSource.h"
 #include "MapSource.h"
 #include "PixelFont.h"
@@ -13,6 +15,7 @@
 #include "SpriteSource.h"
 #include "TableSource.h"
 #include "ToneSource.h"
+#include "TownGridWriter.h"
 #include "Zt1Writer.h"
 
 namespace drovane::samplepack {
@@ -53,6 +56,47 @@ class Writer {
 };
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::string Three(int n) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d", n);
+  return digits;
+}
+
+// The body set, the weapon layers and the glow layer of a class.
+void PutHero(Writer& out, int cls, const HeroSprites& hero) {
+  out.Put("pc/" + Three(cls) + ".pzx", tools::MakePzx(hero.body));
+  out.Put("pc/weapon/" + Three(cls) + ".pzf", tools::MakePzf(hero.weaponFrames));
+  for (const auto& [sprite, images] : hero.weaponImages)
+    out.Put("pc/weapon/" + std::to_string(cls) + "/" + Three(sprite) + ".pzd", tools::MakePzd(images));
+  out.Put("pc/weapon/effect/" + Three(cls) + ".pzf", tools::MakePzf(hero.effectFrames));
+  out.Put("pc/weapon/effect/" + Three(cls) + ".pzd", tools::MakePzd(hero.effectImages));
+}
+
+// "size <w> <h>", then "town <map> <x> <y> <w> <h>" rectangles, later ones on top.
+std::vector<uint8_t> TownGrid(const SourceText& src) {
+  std::optional<tools::TownGridWriter> grid;
+  for (const SourceLine& line : src.Lines()) {
+    if (line.words[0] == "size") {
+      src.ExpectWords(line, 3);
+      if (grid) src.Fail(line, "a second size");
+      grid.emplace(src.Int(line, 1, 1, 4096), src.Int(line, 2, 1, 4096));
+    } else if (line.words[0] == "town") {
+      src.ExpectWords(line, 6);
+      if (!grid) src.Fail(line, "a town before the size");
+      try {
+        grid->AddTown({src.Int(line, 2, 0, 4096), src.Int(line, 3, 0, 4096), src.Int(line, 4, 1, 4096),
+                       src.Int(line, 5, 1, 4096), src.Int(line, 1, 1, 255)});
+      } catch (const std::invalid_argument& e) {
+        src.Fail(line, e.what());
+      }
+    } else {
+      src.Fail(line, "unknown word \"" + line.words[0] + "\"");
+    }
+  }
+  if (!grid) throw SourceError(src.Name() + ": no size");
+  return grid->Build();
+}
 
 }  // namespace
 
@@ -101,6 +145,10 @@ std::vector<std::string> SamplePack::Build(const fs::path& sourceDir, const fs::
         out.Put(target, PixelFont::Read(source).Build());
       } else if (op == "sprites") {
         out.Put(target, tools::MakePzx(SpriteSource::Read(source, font(line))));
+      } else if (op == "hero") {
+        PutHero(out, static_cast<int>(manifest.Int(line, 1, 0, 99)), HeroSource::Read(source));
+      } else if (op == "towns") {
+        out.Put(target, TownGrid(SourceText::Read(source)));
       } else if (op == "layout") {
         out.Put(target, LayoutSource::Read(source).Build());
       } else if (op == "sheet") {

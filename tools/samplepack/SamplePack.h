@@ -11,6 +11,12 @@
 //   particles <folder> <table source>     one ".ptc" file per row
 //   sounds <folder> <sound source>        "<folder>/<number as %03d>.wav" per row (ToneSource)
 //   light <data path> <width> <height>    the light-spot table: a round spot, bright in the middle
+//   hero <class> <hero source>            "pc/<class as %03d>.pzx" with its weapon layers
+//                                         "pc/weapon/<class>.pzf" over "pc/weapon/<class>/<n>.pzd"
+//                                         and glow layer "pc/weapon/effect/<class>.pzf" and ".pzd"
+//                                         (HeroSource)
+//   towns <data path> <town source>       the world map's town grid: "size <w> <h>", then
+//                                         "town <map> <x> <y> <w> <h>" rectangles (TownGridWriter)
 //   copy <data path> <file>               a file taken as it is
 // Source paths are relative to the source folder.
 #include <cstdint>

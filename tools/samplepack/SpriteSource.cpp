@@ -142,6 +142,9 @@ class Builder {
     } else if (op == "ellipse") {
       n(5);
       c.Ellipse(Coord(line, 1), Coord(line, 2), Size(line, 3), Size(line, 4), src_.Colour(line, 5));
+    } else if (op == "dither") {
+      n(5);
+      c.Dither(Coord(line, 1), Coord(line, 2), Size(line, 3), Size(line, 4), src_.Colour(line, 5));
     } else if (op == "ring") {
       n(4);
       c.Ring(Coord(line, 1), Coord(line, 2), Size(line, 3), src_.Colour(line, 4));

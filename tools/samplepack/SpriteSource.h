@@ -7,6 +7,7 @@
 //
 // Shapes (colours "#rrggbb"): fill C; box x y w h C; outline x y w h C; clear x y w h;
 // vgradient|hgradient x y w h C0 C1; disc cx cy r C; ellipse cx cy rx ry C; ring cx cy r C;
+// dither cx cy rx ry C (every other pixel of the ellipse);
 // glow cx cy r C0 C1; line x0 y0 x1 y1 C; triangle x0 y0 x1 y1 x2 y2 C; text x y scale C "TEXT"
 // (x may be "centre" for the middle of the picture).
 #include <filesystem>
