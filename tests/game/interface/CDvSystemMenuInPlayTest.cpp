@@ -346,8 +346,12 @@ TEST_P(EntriesDrawTest, TheChosenRowIsFramedAndMarked) {
     // The marks: image 9 of the menu layout's set, 11 left of and 71 right of the text box,
     // 4 rows down.
     const uint16_t mark = r == row ? kMarkColour : 0;
-    EXPECT_EQ(At(X0() + kTextX - 11 + 2, textY + 4 + 2), mark);
-    EXPECT_EQ(At(X0() + kTextX + 71 + 2, textY + 4 + 2), mark);
+    for (const int left : {kTextX - 11, kTextX + 71}) {
+      // The mark's top left corner, and nothing of it left of or above that.
+      EXPECT_EQ(At(X0() + left, textY + 4), mark) << left;
+      EXPECT_NE(At(X0() + left - 1, textY + 4), kMarkColour) << left;
+      EXPECT_NE(At(X0() + left, textY + 3), kMarkColour) << left;
+    }
   }
 }
 
