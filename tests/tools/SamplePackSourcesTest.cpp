@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Canvas.h"
+#include "HeroSource.h"
 #include "LayoutSource.h"
 #include "PixelFont.h"
 #include "SamplePack.h"
@@ -15,6 +17,7 @@
 #include "SpriteSource.h"
 #include "TableSource.h"
 #include "ToneSource.h"
+#include "TownGridWriter.h"
 #include "ZeroImageEncoder.h"
 
 namespace drovane::samplepack {
@@ -184,6 +187,79 @@ TEST(SamplePackSourcesTest, TheLightSpotIsFullInTheMiddleAndDarkAtTheCorners) {
 }
 
 // Files whose bytes stay the same are not written again (the packer then has nothing to redo).
+constexpr char kHero[] =
+    "skin #f0d8b0\nhair #806040\nheadgear helmet #c0c8d8\narmour #c0c8d8\ntrim #3050a0\nlegs #3050a0\n"
+    "boots #504030\nglow #fff4b0\nshield #ffd040\n";
+
+// The weapon layers are bound to the body's animations, so each weapon needs a picture for every
+// body frame; the left facing is the right one mirrored.
+TEST(SamplePackSourcesTest, AHeroHasAWeaponPictureForEveryBodyFrameAndMirrorsItsLeft) {
+  const HeroSprites hero =
+      HeroSource::Parse(Text(std::string(kHero) + "weapon 0 sword #d8e0e8 #ffd040\nweapon 3 sword #a0d0ff #e0e0e0\n"));
+  const size_t frames = hero.body.frames.frames.size();
+  ASSERT_EQ(hero.body.images.images.size(), frames);
+  EXPECT_EQ(hero.body.animations.animations.size(), static_cast<size_t>(HeroSource::kAnimations));
+  ASSERT_EQ(hero.weaponImages.size(), 2u);
+  for (const auto& [sprite, images] : hero.weaponImages) EXPECT_EQ(images.images.size(), frames) << sprite;
+  EXPECT_EQ(hero.weaponFrames.frames.size(), frames);
+  EXPECT_EQ(hero.effectFrames.frames.size(), frames);
+  EXPECT_EQ(hero.effectImages.images.size(), frames);
+  auto pixels = [&](int animation) {
+    const tools::Animation& ani = hero.body.animations.animations.at(static_cast<size_t>(animation));
+    const tools::Frame& frame = hero.body.frames.frames.at(ani.entries.at(0).frame);
+    const tools::ZeroImage& z = hero.body.images.images.at(frame.layers.at(0).image);
+    std::vector<int> colours;
+    for (int p : tools::DecodeZeroImage(z.stream, z.width, z.height))
+      colours.push_back(p < 0 ? -1 : z.palette.at(static_cast<size_t>(p)));
+    return std::pair{z.width, colours};
+  };
+  const auto [width, right] = pixels(4 + 1);  // walking right
+  const auto left = pixels(4 + 3).second;
+  ASSERT_EQ(left.size(), right.size());
+  for (size_t i = 0; i < right.size(); ++i) {
+    const size_t x = i % width, row = i - x;
+    ASSERT_EQ(left[row + width - 1 - x], right[i]) << "pixel " << i;
+  }
+  EXPECT_NE(left, right);
+}
+
+TEST(SamplePackSourcesTest, AHeroSourceNeedsItsColoursAndWeaponsOfOneKind) {
+  const std::string noBoots = std::string(kHero).replace(std::string(kHero).find("boots"), 13, "");
+  const std::string sword = "weapon 0 sword #ffffff #000000\n";
+  for (const std::string& text : {std::string(kHero),                                    // no weapon
+                                  noBoots + sword,                                       // no boots
+                                  kHero + sword + "weapon 1 axe #ffffff #000000\n",      // two kinds
+                                  kHero + sword + sword,                                 // one sprite twice
+                                  kHero + ("headgear crown #ffffff\n" + sword)}) {
+    EXPECT_THROW(HeroSource::Parse(Text(text)), SourceError) << text;
+  }
+}
+
+TEST(SamplePackSourcesTest, ATownGridIsMadeFromItsRectanglesInOrder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() /
+                        ("samplepack-towns-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(root);
+  fs::create_directories(root / "src");
+  std::ofstream(root / "src" / "pack.txt") << "towns map/towns.zt1 towns.txt\n";
+  std::ofstream(root / "src" / "towns.txt") << "size 8 6\ntown 3 1 1 4 3\ntown 7 2 2 6 4\n";
+  SamplePack::Build(root / "src", root / "out");
+  tools::TownGridWriter expected(8, 6);
+  expected.AddTown({1, 1, 4, 3, 3}).AddTown({2, 2, 6, 4, 7});
+  const std::vector<uint8_t> want = expected.Build();
+  const std::string got = ReadWholeFile(root / "out" / "map" / "towns.zt1");
+  EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), want);
+  // A rectangle leaving the grid names its line.
+  std::ofstream(root / "src" / "towns.txt") << "size 8 6\ntown 3 6 1 4 3\n";
+  try {
+    SamplePack::Build(root / "src", root / "out");
+    ADD_FAILURE() << "a town off the grid";
+  } catch (const SourceError& e) {
+    EXPECT_NE(std::string(e.what()).find("towns.txt:2:"), std::string::npos) << e.what();
+  }
+  fs::remove_all(root);
+}
+
 TEST(SamplePackSourcesTest, ARebuildKeepsUnchangedFiles) {
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() /

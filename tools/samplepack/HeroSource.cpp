@@ -277,7 +277,9 @@ void DrawWeapon(Canvas& c, Canvas* glow, const Weapon& w, const Look& look, cons
   const Vec u{d.x / n, d.y / n}, across{-u.y, u.x};
   const double l = Length(w.kind) * std::min(1.0, std::max(0.35, len));
   const Vec h = g.hand;
-  auto at = [&](double along, double side) { return Vec{h.x + u.x * along + across.x * side, h.y + u.y * along + across.y * side}; };
+  auto at = [&](double along, double side) {
+    return Vec{h.x + u.x * along + across.x * side, h.y + u.y * along + across.y * side};
+  };
   const Vec tip = at(l, 0);
   Thick(c, at(-3, 0), at(0, 0), w.grip, 2);
   const uint16_t edge = Mix565(w.blade, 0xFFFF, 1, 2);
