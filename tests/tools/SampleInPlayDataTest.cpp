@@ -267,7 +267,7 @@ TEST_P(SampleInPlayMapTest, LoadsWithItsTilesetAndAFreeStart) {
 INSTANTIATE_TEST_SUITE_P(Maps, SampleInPlayMapTest,
                          testing::Values(SampleMapCase{"OpeningScene", 73, 73, 8, 9},
                                          SampleMapCase{"StartingTown", 100, 100, 8, 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace wipi

@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, SaveEntryTest,
                          testing::Values(SaveAskCase{"BossDungeon", 5, 1, 42, 15, false},
                                          SaveAskCase{"Dungeon", 4, 2, 39, 16, true},
                                          SaveAskCase{"SpecialMap", 100, 2, 39, 16, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SystemMenuInPlayTest, YesSavesAtOnceAndConfirmsOnlyASave) {
   for (const bool saved : {true, false}) {
@@ -358,7 +358,7 @@ TEST_P(EntriesDrawTest, TheChosenRowIsFramedAndMarked) {
 INSTANTIATE_TEST_SUITE_P(Rows, EntriesDrawTest,
                          testing::Values(EntryDrawCase{"SaveFocused", 0, true}, EntryDrawCase{"HelpFocused", 2, true},
                                          EntryDrawCase{"MainMenuTabBar", 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A long help page: 30 lines, more than the body shows.
 class HelpInTabTest : public SystemMenuInPlayTest {
