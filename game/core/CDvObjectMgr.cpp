@@ -601,7 +601,10 @@ int32_t CDvObjectMgr::GetTypeCount(int32_t type) const {
   return created_[type];
 }
 
-CDvObject* CDvObjectMgr::GetCameraTarget() const { return cameraTarget_ ? cameraTarget_ : player_; }
+CDvObject* CDvObjectMgr::GetCameraTarget() const {
+  if (cameraFixed_) return nullptr;
+  return cameraTarget_ ? cameraTarget_ : player_;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Group operations

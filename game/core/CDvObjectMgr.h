@@ -167,9 +167,18 @@ class CDvObjectMgr : public CKsSingleton<CDvObjectMgr> {
   CDvPlayer* GetPlayer() const { return player_; }
   void SetPlayer(CDvPlayer* player) { player_ = player; }
   CDvFairyObject* GetFairy() const { return fairy_; }
-  // What the camera follows; none means the hero.
+  // What the camera follows; none means the hero. A fixed camera follows nothing.
   CDvObject* GetCameraTarget() const;
-  void SetCameraTarget(CDvObject* target) { cameraTarget_ = target; }
+  void SetCameraTarget(CDvObject* target) {
+    cameraTarget_ = target;
+    cameraFixed_ = false;
+  }
+  // The camera stays where it is put until a target is set again (a script's camera).
+  void FixCamera() {
+    cameraTarget_ = nullptr;
+    cameraFixed_ = true;
+  }
+  bool IsCameraFixed() const { return cameraFixed_; }
   int32_t SpawnedMonsters() const { return spawnedMonsters_; }
   bool IsLayerEnabled(int32_t layer) const { return layer >= 0 && layer < kLayerCount && layerEnabled_[layer]; }
   void SetLayerEnabled(int32_t layer, bool on) {
@@ -201,6 +210,7 @@ class CDvObjectMgr : public CKsSingleton<CDvObjectMgr> {
   CDvPlayer* player_ = nullptr;
   CDvFairyObject* fairy_ = nullptr;
   CDvObject* cameraTarget_ = nullptr;
+  bool cameraFixed_ = false;
   int32_t spawnedMonsters_ = 0;
   int32_t created_[kTypeCount] = {};
   uint8_t layerEnabled_[kLayerCount] = {};
