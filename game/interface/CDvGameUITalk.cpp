@@ -127,6 +127,8 @@ constexpr int kListButtonX = 27, kListButtonY = 33, kListButtonW = 90, kListButt
 constexpr int kAskW = 160;
 constexpr int kFareW = 140;
 constexpr int kDestinationSetW = 140;
+// The game's usual message width.
+constexpr int kRefusalW = 150;
 
 constexpr const char* kSmithButtons[2] = {"Fix", "Combine"};
 constexpr const char* kTravelButtons[2] = {"Select as Destination", "Move between towns"};
@@ -328,7 +330,7 @@ int InnAnswer(uintptr_t, int result) {
   if (!Chosen(result, 0)) return result;
   if (Gold() < static_cast<uint32_t>(kInnPrice)) {
     CloseAllPopups();
-    Refusal(kTextNoGold, -1);
+    Refusal(kTextNoGold, kRefusalW);
     return result;
   }
   Pay(kInnPrice);
@@ -369,7 +371,7 @@ int FareAnswer(uintptr_t, int result) {
     CloseAllPopups();
     if (Chosen(result, 0)) {
       if (Gold() < static_cast<uint32_t>(kFare)) {
-        Refusal(kTextNoGold, -1);
+        Refusal(kTextNoGold, kRefusalW);
       } else {
         travelling = StartCommonScript(Random(100) + 1 <= kTravelChance ? kScriptTravelA : kScriptTravelB);
         Pay(kFare);

@@ -1,5 +1,7 @@
 #include "CDvGameUI.h"
+#include "CDvItemMenu.h"
 #include "CDvNPC.h"
+#include "CDvResourceMgr.h"
 #include "CDvObjectMgr.h"
 #include "CGameScriptMgr.h"
 #include "CKsUIPopupObj.h"
@@ -32,11 +34,28 @@ class RecordingCommonScripts : public CGameScriptMgr {
   std::vector<int32_t> started;
 };
 
+constexpr int kItemTab = 1;
+constexpr int kBlacksmithTab = 6;
+
+// A HUD whose menus open as asked (the menu host is not what these tests are about).
+class MenuRecordingUi : public CDvGameUI {
+ public:
+  CDvMenuBase* OpenMenu(int32_t tab, int32_t, int32_t) override {
+    opened.push_back(tab);
+    ItemMenuMode = kItemMenuNormal;
+    return tab == kItemTab ? static_cast<CDvMenuBase*>(ItemMenu()) : CurrentMenu();
+  }
+  std::vector<int32_t> opened;
+};
+
 // XlsMap rows of the travel tests: maps 1 to 12 are towns, 13 a field.
 constexpr int kTownRows = 14;
 constexpr int kField = 13;
-// XlsNPC row 1: the town-travel NPC.
+// XlsNPC rows: the town-travel NPC and a talker without a portrait.
 constexpr int kWarpRow = 1;
+constexpr int kFacelessRow = 2;
+// The hero's portrait frames: a 10 x 10 block each, 30 left of and 20 above the frame's point.
+constexpr uint16_t kFaceColours[2] = {0x0021, 0x0022};
 
 class TalkTest : public GameUiTest {
  protected:
@@ -110,6 +129,17 @@ class TalkTest : public GameUiTest {
     body.frames.boxLayout = 1;
     const std::vector<uint8_t> npc = MakePzx(body);
     AddResource("char/001.pzx", std::string(npc.begin(), npc.end()));
+    SpriteSet face;
+    for (int f = 0; f < 2; ++f) {
+      face.images.images.push_back(solid(10, 10, kFaceColours[f]));
+      Frame portrait;
+      portrait.boxes = {{0, 0, 10, 10}};
+      portrait.layers = {{static_cast<uint16_t>(f), -30, -20, {}}};
+      face.frames.frames.push_back(portrait);
+    }
+    face.frames.boxLayout = 1;
+    const std::vector<uint8_t> faceBytes = MakePzx(face);
+    AddResource("face/000.pzx", std::string(faceBytes.begin(), faceBytes.end()));
   }
 
   // The box's top on the screen below the top offset (the layout's frames are placed for the
@@ -160,6 +190,34 @@ class TalkTest : public GameUiTest {
     for (int m = 1; m <= towns; ++m) map->SetMapFlag(m, kDvMapVisited);
     map->SetMapFlag(kField, kDvMapVisited);
     map->currentMap = static_cast<uint8_t>(current);
+  }
+
+  std::unique_ptr<CDvGameUI> MakeUi() override { return std::make_unique<MenuRecordingUi>(); }
+  MenuRecordingUi& Hud() { return static_cast<MenuRecordingUi&>(*ui); }
+
+  // XlsNPC row 1 the town-travel NPC, row 2 a talker with portrait id 10 (past the face group).
+  void WriteNpcTable() {
+    Cells npcs;
+    npcs[{kWarpRow, 1}] = std::string("Guide");
+    npcs[{kWarpRow, 3}] = int64_t{CDvNPC::kServiceTravel};
+    npcs[{kFacelessRow, 0}] = int64_t{resources->Group(DvResFace)->Count()};
+    npcs[{kFacelessRow, 1}] = std::string("Stranger");
+    npcs[{kFacelessRow, 2}] = int64_t{1};
+    const std::vector<uint8_t> npcTable = Columns::Build(Columns::Npc(), 3, npcs).BuildZt1();
+    std::filesystem::create_directories(DataDir() / "data");
+    WriteDataFile("data/XlsNPC.zt1", std::string(npcTable.begin(), npcTable.end()));
+    xls->Load(XlsNPC, true);
+    const std::vector<uint8_t> bytes = drovane::tools::MapWriter(20, 15, 1).Build();
+    ASSERT_TRUE(map->ParseMap(bytes.data(), static_cast<int32_t>(bytes.size())));
+  }
+  CDvObject* AddNpc(int row, int x, int y) {
+    DvMapNpcRecord record{};
+    record.sprite = 1;
+    record.tileX = static_cast<uint8_t>(x);
+    record.tileY = static_cast<uint8_t>(y);
+    record.npcFlag = 1;
+    record.charId = static_cast<uint16_t>(row);
+    return objects->CreateNpcFromRecord(record);
   }
 
   std::unique_ptr<RecordingCommonScripts> scripts;
@@ -310,6 +368,7 @@ TEST_F(TalkTest, TheInnTakesExactlyItsPriceOrRefuses) {
     EXPECT_EQ(uiMgr->PopupCount(), c.served ? 0 : 1);
     if (!c.served) {
       EXPECT_NE(TopTexts().find("S56"), std::string::npos);
+      EXPECT_GT((*uiMgr->GetTopPopup()->objects.At(0))->w, 0);
     }
   }
 }
@@ -371,23 +430,9 @@ TEST_F(TalkTest, TheTownListShowsEightOfNineTownsAndWithNoneGivesTheControlsBack
 }
 
 TEST_F(TalkTest, TheDestinationIsTheTileTwoRightAndTwoAboveTheWarpNpc) {
-  Cells npcs;
-  npcs[{kWarpRow, 1}] = std::string("Guide");
-  npcs[{kWarpRow, 3}] = int64_t{CDvNPC::kServiceTravel};
-  const std::vector<uint8_t> npcTable = Columns::Build(Columns::Npc(), 2, npcs).BuildZt1();
-  std::filesystem::create_directories(DataDir() / "data");
-  WriteDataFile("data/XlsNPC.zt1", std::string(npcTable.begin(), npcTable.end()));
-  xls->Load(XlsNPC, true);
-  const std::vector<uint8_t> bytes = drovane::tools::MapWriter(20, 15, 1).Build();
-  ASSERT_TRUE(map->ParseMap(bytes.data(), static_cast<int32_t>(bytes.size())));
+  WriteNpcTable();
   VisitTowns(2, 2);
-  DvMapNpcRecord record{};
-  record.sprite = 1;
-  record.tileX = 6;
-  record.tileY = 8;
-  record.npcFlag = 1;
-  record.charId = kWarpRow;
-  ASSERT_NE(objects->CreateNpcFromRecord(record), nullptr);
+  ASSERT_NE(AddNpc(kWarpRow, 6, 8), nullptr);
 
   ui->OpenTownTravelPopup();
   Answer(0);
@@ -398,6 +443,66 @@ TEST_F(TalkTest, TheDestinationIsTheTileTwoRightAndTwoAboveTheWarpNpc) {
   EXPECT_EQ(map->savedY, 6);
   EXPECT_TRUE(Sent("changeToGameControl"));
   EXPECT_NE(TopTexts().find("Saved Town2"), std::string::npos) << TopTexts();
+}
+
+TEST_F(TalkTest, TheHerosPortraitShowsItsLastFrameForAFramePastTheSetAndAnIdPastTheGroupShowsNone) {
+  ASSERT_TRUE(player->SetName("Hero"));
+  ui->TalkOpen(player.get(), "Hi", 5, false);
+  ClearScreen();
+  ui->DrawTalk(4);
+  // Drawn at the screen's right edge, 3 pixels above the box.
+  const int sw = CKsGraphics::Instance()->ScreenWidth();
+  EXPECT_EQ(Pixel(sw - 25, BoxTop() - 3 - 15), kFaceColours[1]);
+
+  WriteNpcTable();
+  auto* stranger = static_cast<CDvCharacter*>(AddNpc(kFacelessRow, 4, 4));
+  ASSERT_NE(stranger, nullptr);
+  ASSERT_TRUE(stranger->SetName("Stranger"));
+  ui->TalkOpen(stranger, "Hm", 0, false);
+  ClearScreen();
+  ui->DrawTalk(4);
+  EXPECT_FALSE(Asserted());
+  EXPECT_TRUE(LineShown(0));
+}
+
+TEST_F(TalkTest, FixOpensTheItemTabOnTheEquipmentInRepairModeAndCombineTheBlacksmithTab) {
+  ui->OpenBlacksmithPopup();
+  ASSERT_NE(uiMgr->GetTopPopup(), nullptr);
+  EXPECT_EQ(uiMgr->GetTopPopup()->buttonCount, 2);
+  EXPECT_NE(TopTexts().find("!CS46"), std::string::npos) << TopTexts();
+  Answer(0);
+  EXPECT_EQ(Hud().opened, std::vector<int32_t>{kItemTab});
+  EXPECT_EQ(ItemMenuMode, kItemMenuRepair);
+  EXPECT_EQ(ui->ItemMenu()->mode, 1);
+  EXPECT_EQ(ui->ItemMenu()->focus, 1);
+  EXPECT_EQ(uiMgr->PopupCount(), 0);
+
+  ui->OpenBlacksmithPopup();
+  Answer(1);
+  EXPECT_EQ(Hud().opened.back(), kBlacksmithTab);
+  EXPECT_EQ(ItemMenuMode, kItemMenuCombine);
+
+  commands.clear();
+  ui->OpenBlacksmithPopup();
+  Answer(-1);
+  EXPECT_EQ(Hud().opened.size(), 2u);
+  EXPECT_TRUE(Sent("changeToGameControl"));
+  ItemMenuMode = kItemMenuNormal;
+}
+
+TEST_F(TalkTest, TheScrollingTextIsClippedToItsBoxAndFinishedOnceItHasLeftIt) {
+  // One line at the bottom of a 20-row box, scrolled up by 10.
+  const int step = LineStep();
+  ClearScreen();
+  EXPECT_FALSE(ui->DrawTextBox(50, 40, 100, 20, "HHHH", 0xFFFFFFFF, 10));
+  EXPECT_EQ(Pixel(50, 50), kWhitePixel);
+  ClearScreen();
+  // Scrolled half out at the top: the rows above the box stay clear.
+  EXPECT_FALSE(ui->DrawTextBox(50, 40, 100, 20, "HHHH", 0xFFFFFFFF, 22));
+  EXPECT_EQ(Pixel(50, 40), kWhitePixel);
+  EXPECT_EQ(Pixel(50, 39), 0);
+  EXPECT_FALSE(ui->DrawTextBox(50, 40, 100, 20, "HHHH", 0xFFFFFFFF, step + 20));
+  EXPECT_TRUE(ui->DrawTextBox(50, 40, 100, 20, "HHHH", 0xFFFFFFFF, step + 21));
 }
 
 }  // namespace
