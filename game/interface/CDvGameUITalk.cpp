@@ -74,6 +74,7 @@ constexpr uint32_t kGrey127 = 0xFF7F7F7F;
 constexpr uint32_t kGrey160 = 0xFFA0A0A0;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kNoticeRed = 0xC00000;
+constexpr uint32_t kNoticeRedPixel = 0xC000;
 
 // Message lines.
 constexpr int kLineSpacing = 21;
@@ -597,9 +598,9 @@ bool CDvGameUI::SetMessageLine(int32_t line, const char* text, uint32_t colour, 
 }
 
 void CDvGameUI::SetNotice(const char* text, uint32_t colour, int32_t duration) {
-  if (SetMessageLine(0, text, colour, duration) && colour >= 0x10000 && (colour & 0xFFFFFF) == kNoticeRed) {
-    PlaySound(kSoundRefused);
-  }
+  // RGB 192,0,0 as a colour value or as its native pixel.
+  const bool red = colour >= 0x10000 ? (colour & 0xFFFFFF) == kNoticeRed : colour == kNoticeRedPixel;
+  if (SetMessageLine(0, text, colour, duration) && red) PlaySound(kSoundRefused);
 }
 
 void CDvGameUI::SetInfoLine(const char* text, uint32_t colour, int32_t duration) {

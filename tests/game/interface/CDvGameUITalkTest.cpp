@@ -342,6 +342,12 @@ TEST_F(TalkTest, ARedNoticePlaysTheRefusalSound) {
   EXPECT_NE(sound->CurrentTrack(), 15);
   ui->SetNotice("no", 0xFFC00000, 24);
   EXPECT_TRUE(sound->CurrentTrack() == 15 || sound->PendingTrack() == 15);
+  // The same red as a native pixel, on a fresh sound manager.
+  sound.reset();
+  sound = std::make_unique<CKsSound>(2, false, "sound");
+  ASSERT_FALSE(sound->CurrentTrack() == 15 || sound->PendingTrack() == 15);
+  ui->SetNotice("still no", 0xC000, 24);
+  EXPECT_TRUE(sound->CurrentTrack() == 15 || sound->PendingTrack() == 15);
 }
 
 TEST_F(TalkTest, TheInnTakesExactlyItsPriceOrRefuses) {
