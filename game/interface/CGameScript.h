@@ -60,4 +60,8 @@ class CGameScript : public CScript {
   uint8_t paused = 0;
   ScriptNode* current = nullptr;
   int32_t skipLabel = 0;
+
+ private:
+  // Loaded and begun: only then has the script a view to end.
+  bool begun_ = false;
 };

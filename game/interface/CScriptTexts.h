@@ -27,9 +27,6 @@ class CScriptTexts {
   bool Loaded() const { return buffer_ != nullptr; }
 
  private:
-  // Takes a buffer of FreeFileBuffer.
-  bool Adopt(uint8_t* buffer, int32_t length);
-
   uint8_t* buffer_ = nullptr;
   int32_t length_ = 0;
   int32_t count_ = 0;
