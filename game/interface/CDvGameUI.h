@@ -9,6 +9,9 @@
 
 class CDvCharacter;
 class CDvItem;
+class CDvPlayer;
+class CKsUIData;
+class CTxPZxMgr;
 class CDvMenuBase;
 class CDvStateMenu;
 class CDvItemMenu;
@@ -66,7 +69,10 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   static constexpr int32_t kTabCount = 8;
   static constexpr int32_t kLastTabRequest = 8;
   static constexpr int32_t kBarTabs = 5;
+  static constexpr int32_t kTabItem = 1;
   static constexpr int32_t kTabSystem = 4;
+  static constexpr int32_t kTabStore = 5;
+  static constexpr int32_t kTabBlacksmith = 6;
   static constexpr int32_t kQuickSlotCount = 8;
   static constexpr int32_t kQuickRecordCount = kQuickSlotCount + 1;
   static constexpr uint8_t kQuickEmpty = 0;
@@ -207,19 +213,23 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   const uint32_t* TownList() const { return towns_; }
 
  private:
-  // Talk box: the renderer with the game font, the text's lines at the box's width, the last
-  // line of the current page, the text's copy and the reset of a new talk, the portrait id.
-  CKsStringBBF& TalkRenderer();
-  int32_t TalkLineCount();
-  int32_t TalkPageEnd();
-  void PrepareTalk(const char* text);
-  int32_t TalkPortraitId() const;
-  // The town-travel popup's steps and the answers of its popups.
-  void AskDestination();
-  void OpenTownList();
-  static int OnTravelAnswer(uintptr_t context, int result);
-  static int OnDestinationAnswer(uintptr_t context, int result);
-  static int OnTownAnswer(uintptr_t context, int result);
+  // The HUD's start state: minimap on, world map and menu closed, tab 0, no quick slots.
+  void ResetHud();
+  // Keys while the menu is closed; the next or previous bar tab (0-4, wrapping) with the focus.
+  bool ClosedMenuKey(int32_t key);
+  void StepTab(int32_t delta);
+  // The HUD over the map and its parts, and the open menu's page.
+  void DrawHud();
+  void DrawPortrait(CKsUIData* hud, CDvPlayer& player);
+  void DrawQuickBar(CKsUIData* hud, CDvPlayer& player);
+  void DrawPointMarkers(CKsUIData* hud, const CDvPlayer& player);
+  void DrawTabPage();
+  static int IconSide();
+  static CDvPlayer* Hero();
+  // The item of an item quick slot, none for another slot.
+  const CDvItem* QuickItem(int32_t slot) const;
+  // Sprite set entry of a resource group, loaded on first use.
+  static CTxPZxMgr* ResourceSet(int group, int entry);
 
   DvTalkBox talk_;
   CDvStateMenu* stateMenu_ = nullptr;

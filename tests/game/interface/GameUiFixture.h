@@ -86,20 +86,29 @@ class GameUiTest : public ItemTableTest {
       {290, 20, 20, 10},  // 8 clock
       {10, 220, 10, 6},   // 9 level
   };
+  // The other groups: one 3 x 3 box each at (200 + 4 g, 190).
   static constexpr int kHudGroups = 7;
-  // "com/MainUI": groups 0-20; group g is one filled box at (4 g, 300) of the page, 4 x 4,
-  // except group 0 (box 0 the frame, 1 unused, 2 the title's rectangle) and group 20 (the
-  // dimmed parts, elements 0-2).
+  // "com/MainUI" in page units (the page's top 60 rows lie above a 240-row screen): groups
+  // 0-20; group g is one filled 4 x 4 box at (4 g, kGroupBoxY), except group 0 (box 0 the
+  // frame, 1 unused, 2 the title's rectangle, outlined) and group 20 (the outlined parts the
+  // tab bar dims, elements 0-2).
   static constexpr int kMenuGroups = 21;
-  static constexpr Box kTitleRect = {20, 10, 60, 12};
-  static constexpr Box kDimRects[3] = {{0, 40, 240, 250}, {0, 0, 240, 30}, {0, 0, 120, 30}};
+  static constexpr int kGroupBoxY = 110;
+  static constexpr Box kTitleRect = {20, 90, 60, 12};
+  static constexpr Box kDimRects[3] = {{0, 130, 240, 100}, {0, 64, 240, 20}, {0, 64, 120, 20}};
   // Images of the two sets: 24 per set, image i a w x h block in ImageColour(set, i).
   static constexpr int kImageCount = 24;
   static constexpr int kImageW = 6;
   static constexpr int kImageH = 5;
-  // Frames of the HUD set: 7, frame f one layer of image f at (0, 0). The clock set: 24 frames.
+  // Frames of the HUD set: 7, frame f one layer of image f at (0, 0), except the talk box's:
+  // frame 4 (the box) image 24 at kTalkBox, frames 5 and 6 (the name plates) image 25 at
+  // kLeftPlate and kRightPlate. The clock set has faces for hours 0-11 only, so later hours
+  // show none.
   static constexpr int kHudFrames = 7;
-  static constexpr int kClockFrames = 24;
+  static constexpr Box kTalkBox = {20, 140, 280, 60};
+  static constexpr Box kLeftPlate = {20, 124, 60, 14};
+  static constexpr Box kRightPlate = {240, 124, 60, 14};
+  static constexpr int kClockFrames = 12;
 
   // A layout item's colour: unique per layout, group and item.
   static uint16_t GameUiColour(int slot, int group, int item) {
@@ -205,7 +214,10 @@ class GameUiTest : public ItemTableTest {
   }
 
   // The key tracker as a fresh press of the key (index) leaves it.
-  void Press(int32_t keyIndex) { input->OnKeyCode(KsKeyIndexToCode(keyIndex)); }
+  void Press(int32_t keyIndex) {
+    input->ClearKey(true);
+    input->OnKeyCode(KsKeyIndexToCode(keyIndex));
+  }
   // Press the key and give it to the HUD as the game state does (world map first).
   bool Key(int32_t keyIndex) {
     Press(keyIndex);
@@ -262,10 +274,18 @@ class GameUiTest : public ItemTableTest {
   static drovane::tools::SpriteSet ImageSet(int set, int frames) {
     drovane::tools::SpriteSet s;
     for (int i = 0; i < kImageCount; ++i) s.images.images.push_back(Solid(kImageW, kImageH, ImageColour(set, i)));
+    s.images.images.push_back(Solid(kTalkBox.w, kTalkBox.h, ImageColour(set, kImageCount)));
+    s.images.images.push_back(Solid(kLeftPlate.w, kLeftPlate.h, ImageColour(set, kImageCount + 1)));
     for (int f = 0; f < frames; ++f) {
       drovane::tools::Frame frame;
       frame.boxes = {{0, 0, kImageW, kImageH}};
       frame.layers = {{static_cast<uint16_t>(f % kImageCount), 0, 0, {}}};
+      if (set == 0 && f >= 4 && f <= 6) {
+        const Box& b = f == 4 ? kTalkBox : f == 5 ? kLeftPlate : kRightPlate;
+        frame.boxes = {{0, 0, static_cast<uint16_t>(b.w), static_cast<uint16_t>(b.h)}};
+        frame.layers = {{static_cast<uint16_t>(f == 4 ? kImageCount : kImageCount + 1), static_cast<int16_t>(b.x),
+                         static_cast<int16_t>(b.y), {}}};
+      }
       s.frames.frames.push_back(frame);
     }
     s.frames.boxLayout = 1;
@@ -284,7 +304,7 @@ class GameUiTest : public ItemTableTest {
         int e = 0;
         for (const Box& b : kHudElements) gui.Add(Fill(kHudSlot, g, e++, b));
       } else {
-        gui.Add(Fill(kHudSlot, g, 0, Box{4 * g, 2, 3, 3}));
+        gui.Add(Fill(kHudSlot, g, 0, Box{200 + 4 * g, 190, 3, 3}));
       }
     }
     return gui.Build();
@@ -305,7 +325,7 @@ class GameUiTest : public ItemTableTest {
                                                 static_cast<int16_t>(kDimRects[e].w),
                                                 static_cast<int16_t>(kDimRects[e].h)));
       } else {
-        gui.Add(Fill(kMenuSlot, g, 0, Box{4 * g, 300, 4, 4}));
+        gui.Add(Fill(kMenuSlot, g, 0, Box{4 * g, kGroupBoxY, 4, 4}));
       }
     }
     return gui.Build();
