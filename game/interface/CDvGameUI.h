@@ -231,6 +231,20 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   // Sprite set entry of a resource group, loaded on first use.
   static CTxPZxMgr* ResourceSet(int group, int entry);
 
+  // Talk box: the renderer with the game font, the text's lines at the box's width, the last
+  // line of the current page, the text's copy and the reset of a new talk, the portrait id.
+  CKsStringBBF& TalkRenderer();
+  int32_t TalkLineCount();
+  int32_t TalkPageEnd();
+  void PrepareTalk(const char* text);
+  int32_t TalkPortraitId() const;
+  // The town-travel popup's steps and the answers of its popups.
+  void AskDestination();
+  void OpenTownList();
+  static int OnTravelAnswer(uintptr_t context, int result);
+  static int OnDestinationAnswer(uintptr_t context, int result);
+  static int OnTownAnswer(uintptr_t context, int result);
+
   DvTalkBox talk_;
   CDvStateMenu* stateMenu_ = nullptr;
   CDvItemMenu* itemMenu_ = nullptr;
