@@ -1,5 +1,6 @@
 #include "DvSaveSlot.h"
 
+#include "CEncryptFile.h"
 #include "KsFile.h"
 #include "PlatformHooks.h"
 
@@ -24,7 +25,11 @@ bool SaveExists(int32_t slot) {
 
 bool DeleteSaveSlot(int32_t slot) {
   char name[kNameBytes];
-  if (!DvSaveSlotName(slot, name, kNameBytes)) return false;
+  char pending[kNameBytes + sizeof ".tmp"];
+  if (!DvSaveSlotName(slot, name, kNameBytes) || !CEncryptFile::PendingName(name, pending, sizeof pending))
+    return false;
+  // A pending file left behind would otherwise take the slot's place again.
+  if (KsFileExists(pending) && !KsFileDelete(pending)) return false;
   if (!KsFileExists(name)) return true;
   return KsFileDelete(name);
 }

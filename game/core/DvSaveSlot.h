@@ -9,6 +9,6 @@ constexpr int32_t kDvSaveSlots = 3;
 bool DvSaveSlotName(int32_t slot, char* name, int32_t size);
 // Whether the slot's file is in the data folder; false for a slot outside 0-2.
 bool SaveExists(int32_t slot);
-// True when the slot's file is gone afterwards (also when there was none); false for a slot
-// outside 0-2 or when the file could not be removed.
+// True when the slot's file and its pending file are gone afterwards (also when there were
+// none); false for a slot outside 0-2 or when a file could not be removed.
 bool DeleteSaveSlot(int32_t slot);

@@ -1,18 +1,20 @@
 #pragma once
 // The quest manager: the state of every quest and the objective events the world reports. Only
-// what the map asks so far.
+// what the world asks so far, and the quest block it keeps for the save slot.
 #include "CKsSingleton.h"
+#include "CQuestSaveData.h"
 
 #include <cstdint>
 
 class CDvNPC;
 
-class CDvQuestMgr : public CKsSingleton<CDvQuestMgr> {
+class CDvQuestMgr : public CQuestSaveData, public CKsSingleton<CDvQuestMgr> {
  public:
-  static constexpr int32_t kQuestCount = 128;
+  static constexpr int32_t kQuestCount = CQuestSaveData::kQuestCount;
   static constexpr int8_t kNotStarted = -1;  // 0xFF
 
-  CDvQuestMgr();
+  // A new game's block.
+  CDvQuestMgr() = default;
   ~CDvQuestMgr() override = default;
 
   // The state of quest id (signed: -1 not started, 1 active, 2 objectives met, 3 complete);
@@ -20,6 +22,8 @@ class CDvQuestMgr : public CKsSingleton<CDvQuestMgr> {
   int8_t GetQuestState(int32_t id) const;
   // Whether the quest can be started now.
   virtual bool CanStartQuest(int32_t id) const;
+  // Starts the quest; nothing is started yet (false).
+  virtual bool StartQuest(int32_t id);
   // The quest whose objective counted, or 0.
   virtual int32_t OnObjectiveEvent(int32_t kind, int32_t target);
   // The quest an NPC runs a script for (out): 2 report, 1 in progress, 0 a new one; -1 nothing
@@ -42,6 +46,4 @@ class CDvQuestMgr : public CKsSingleton<CDvQuestMgr> {
 
   // The last quest of the story is complete; no quests yet (false).
   virtual bool IsFinalQuestDone() const { return false; }
-
-  uint8_t states[kQuestCount];
 };

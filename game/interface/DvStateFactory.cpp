@@ -1,6 +1,7 @@
 #include "DvStateFactory.h"
 
 #include "CDvApp.h"
+#include "CDvGameState.h"
 #include "CDvMenuState.h"
 #include "CDvTitleState.h"
 
@@ -12,6 +13,8 @@ CKsState* CreateDvState(int32_t id) {
       return new (std::nothrow) CDvTitleState();
     case DV_STATE_MENU:
       return new (std::nothrow) CDvMenuState();
+    case DV_STATE_GAME:
+      return new (std::nothrow) CDvGameState();
     default:
       return nullptr;
   }

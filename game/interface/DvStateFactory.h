@@ -4,6 +4,6 @@
 
 class CKsState;
 
-// The title (0) and the main menu (1); null for any other id (the game state is not part of the
-// library yet) or when the state cannot be allocated.
+// The title (0), the main menu (1) and the game (2); null for any other id or when the state
+// cannot be allocated.
 CKsState* CreateDvState(int32_t id);

@@ -42,12 +42,13 @@ namespace {
 
 using Commands = std::vector<std::string>;
 
-// The ids the application built states for (the game state, 2, has none yet and is dropped).
+// The ids the application was asked to build states for; the game state (2) is only recorded
+// and dropped: entering it needs the whole world, which these tests do not make.
 std::vector<int32_t> g_built;
 
 CKsState* RecordingCreate(int32_t id) {
   g_built.push_back(id);
-  return CreateDvState(id);
+  return id == DV_STATE_GAME ? nullptr : CreateDvState(id);
 }
 
 uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>(MC_grpGetPixelFromRGB(r, g, b)); }

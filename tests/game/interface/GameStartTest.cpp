@@ -22,6 +22,8 @@
 #include "CletEntry.h"
 #include "CletPointerEvent.h"
 #include "DvManagerTable.h"
+#include "DvStateFactory.h"
+#include "GameTestApp.h"
 #include "HostMessages.h"
 #include "KsAssert.h"
 #include "KsEventType.h"
@@ -39,6 +41,10 @@
 
 namespace wipi {
 namespace {
+
+// The game state (2) is asked for and dropped: play is GameInPlayTest's, on a clock that moves
+// during the game's waits.
+CKsState* StatesBeforePlay(int32_t id) { return id == DV_STATE_GAME ? nullptr : CreateDvState(id); }
 
 class GameStartTest : public PlatformTest {
  protected:
@@ -60,11 +66,13 @@ class GameStartTest : public PlatformTest {
     ASSERT_NE(app, nullptr);
     CDvApp::autoSaveClock = 0;
     BgmPlayer::ResetForTest();
+    GameTestApp::makeState = &StatesBeforePlay;
     // The suites' application starts idle; this is the game's own start.
     app->CDvApp::EvAppStart();
   }
 
   void TearDown() override {
+    GameTestApp::makeState = nullptr;
     if (app) {
       app->frameTimer.Stop();
       delete app->state;
@@ -179,7 +187,7 @@ TEST_F(GameStartTest, TheLogoTheTitleAndTheMainMenuWithItsPages) {
   EXPECT_EQ(Count("changeToMainMenuControl"), 2);
 
   // NEW GAME, slot 0 (empty): straight to the class choice; a class asks for the game, which
-  // the library does not have yet, so the menu stays.
+  // this test drops, so the menu stays.
   Button(CDvMenuState::kNewGame);
   EXPECT_EQ(Count("GameSlotBoard"), 1);
   Button(0);
