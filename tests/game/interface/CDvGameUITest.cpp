@@ -117,7 +117,9 @@ TEST_P(GameUiKeyTest, RoutesTheKey) {
   EXPECT_EQ(Key(c.key), c.handled);
   EXPECT_EQ(ui->IsMenuOpen(), c.effect.menuOpen);
   EXPECT_EQ(ui->CurrentTab(), c.effect.tab);
-  if (c.effect.menuOpen) EXPECT_EQ(ui->CurrentMenu()->focus, c.effect.focus);
+  if (c.effect.menuOpen) {
+    EXPECT_EQ(ui->CurrentMenu()->focus, c.effect.focus);
+  }
   EXPECT_EQ(ui->IsWorldMapOpen(), c.effect.worldMap);
   EXPECT_EQ(Held(), c.effect.held);
   EXPECT_EQ(TakeCommands(), c.commands);
@@ -729,6 +731,27 @@ TEST_F(CDvGameUITest, ThePortraitFlashesRedAndShowsTheTimeLeftOfAStatus) {
   EXPECT_NE(Pixel(0, 0), plain);
   EXPECT_NE(Pixel(0, 1), plain);
   EXPECT_EQ(Pixel(0, 3), plain);
+}
+
+TEST_F(CDvGameUITest, WornEquipmentBlinksGroupThree) {
+  items->items[1].InitFromTable(kItemHelmet);
+  const auto shown = [&](int frame) {
+    DvApp()->frameCounter = frame;
+    ui->Draw();
+    return *hud->visible.At(3) != 0;
+  };
+  items->items[1].durability = 7;  // above a fifth of 30
+  EXPECT_FALSE(shown(2));
+  items->items[1].durability = 6;
+  EXPECT_TRUE(shown(2));
+  EXPECT_TRUE(shown(3));
+  EXPECT_FALSE(shown(4));
+  EXPECT_FALSE(shown(1));
+  // Shown on the next frame's HUD.
+  shown(2);
+  ClearScreen();
+  ui->Draw();
+  EXPECT_EQ(Pixel(200 + 4 * 3, 190), GameUiColour(kHudSlot, 3, 0));
 }
 
 TEST_F(CDvGameUITest, DrawingTheItemHalfSetsTheSelectedSlotBack) {
