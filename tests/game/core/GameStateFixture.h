@@ -28,6 +28,7 @@
 #include "PlatformState.h"
 #include "SaveSlotWriter.h"
 #include "TxBlitRegistry.h"
+#include "WaitingOs.h"
 
 #include <gtest/gtest.h>
 
@@ -37,34 +38,6 @@
 #include <vector>
 
 namespace wipi {
-
-// A clock that never goes back and that a busy wait moves: after 100 reads of the same time,
-// each further read adds 1 ms.
-class WaitingOs : public HeadlessOs {
- public:
-  using HeadlessOs::HeadlessOs;
-  uint32_t TickCount() override {
-    // Time a wait inside a frame passed stays passed when the frame's clock step ends.
-    if (Clock() < high_) SetClock(high_);
-    if (Clock() == last_) {
-      if (++sameReads_ > kReadsBeforeWaiting) SetClock(Clock() + 1);
-    } else {
-      sameReads_ = 0;
-    }
-    last_ = high_ = Clock();
-    return HeadlessOs::TickCount();
-  }
-  // The clock at the latest time read, before the next step of the frames' clock.
-  void CatchUp() {
-    if (Clock() < high_) SetClock(high_);
-  }
-
- private:
-  static constexpr int kReadsBeforeWaiting = 100;
-  uint64_t high_ = 0;
-  uint64_t last_ = 0;
-  int sameReads_ = 0;
-};
 
 class GameStateTest : public PlatformTest {
  protected:
