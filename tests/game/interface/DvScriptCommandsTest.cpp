@@ -1,219 +1,33 @@
 #include "DvScriptCommands.h"
 
-#include "CDvCharacter.h"
-#include "CDvGameUI.h"
 #include "CDvItemMgr.h"
 #include "CDvMap.h"
 #include "CDvMapObject.h"
-#include "CDvNPC.h"
 #include "CDvObjectMgr.h"
 #include "CDvPlayer.h"
 #include "CDvScreenEffMgr.h"
 #include "CDvTimeMgr.h"
 #include "CGameScript.h"
-#include "CGameScriptMgr.h"
 #include "CKsGraphics.h"
-#include "CKsInputKey.h"
 #include "CKsParticleMgr.h"
-#include "CKsSound.h"
 #include "DvObjectId.h"
 #include "DvScriptOpcode.h"
 #include "DvScriptVariables.h"
-#include "GameUiFixture.h"
-#include "KsAssert.h"
-#include "KsKeyCode.h"
-#include "MapWriter.h"
+#include "ScriptCommandsFixture.h"
 #include "ScriptNode.h"
-#include "SpriteSetWriter.h"
-#include "ZeroImageEncoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <climits>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace wipi {
 namespace {
-
-// The map: 60 x 40 tiles, two portal areas; layer 1 places two map objects and three NPCs, so
-// NPC n is the object of layer 1 with uid 2 + n + 1.
-constexpr int kMapW = 60;
-constexpr int kMapH = 40;
-constexpr int kLayer1Objects = 2;
-constexpr int kNpcCount = 3;
-constexpr int kAreas = 2;
-constexpr int kHeroX = 10;
-constexpr int kHeroY = 10;
-constexpr int kSkillRows = 60;
-
-// A figure that stands where it is put: no sprite, no step of its own.
-class Figure : public CDvNPC {
- public:
-  explicit Figure(uint8_t type) : CDvNPC(type, 1) { hp = 1; }
-  void DrawAt(int, int) override {}
-  void Process() override {}
-};
-
-class ScriptObjects : public CDvObjectMgr {
- public:
-  using CDvObjectMgr::Insert;
-};
-
-struct Cmd {
-  uint32_t op;
-  std::vector<int32_t> p;
-};
-
-class ScriptCommandsTest : public GameUiTest {
- protected:
-  void SetUp() override {
-    GameUiTest::SetUp();
-    if (HasFatalFailure()) return;
-    objects->SetPlayer(nullptr);
-    objects.reset();
-    auto own = std::make_unique<ScriptObjects>();
-    world = own.get();
-    objects = std::move(own);
-    objects->SetPlayer(player.get());
-
-    using namespace drovane::tools;
-    MapWriter writer(kMapW, kMapH, 1);
-    for (int a = 0; a < kAreas; ++a) writer.AddArea(MapArea{0, 2 * a, 0, 0, 2, 0, 0, 5, 5});
-    for (int i = 0; i < kLayer1Objects; ++i) writer.AddObject(1, MapObject{1, 0, 0, 30 + i, 30});
-    for (int i = 0; i < kNpcCount; ++i) writer.AddNpc(1, MapNpc{1, 0, 0, 20 + i, 20, 1, 0, 1});
-    const std::vector<uint8_t> bytes = writer.Build();
-    ASSERT_TRUE(map->ParseMap(bytes.data(), static_cast<int32_t>(bytes.size())));
-
-    // Layer 1: uids 0 to 3 are others, NPCs 1 to 3 follow.
-    for (int i = 0; i < kLayer1Objects + 2; ++i) ASSERT_NE(Add(DvObjNPC, 1, 40 + i, 5), nullptr);
-    for (int n = 0; n < kNpcCount; ++n) {
-      npcs.push_back(Add(DvObjNPC, 1, 20 + n, 20));
-      ASSERT_NE(npcs.back(), nullptr);
-    }
-    // uid 0 of any layer is the hero: the object addressed on layer 0 is number 1.
-    ASSERT_NE(Add(DvObjNPC, 0, 4, 5), nullptr);
-    ground = new CDvMapObject(1);
-    ground->id.type = DvObjMapObject;
-    ground->kind = kMapObjChest;
-    ground->SetTile(5, 5, true);
-    ASSERT_TRUE(world->Insert(ground, 0));
-    player->SetTile(kHeroX, kHeroY, true);
-    player->direction = 2;
-    state->SetScriptRunning(true);
-    scripts = std::make_unique<CGameScriptMgr>();
-    script = std::make_unique<CGameScript>();
-    ASSERT_FALSE(Down()) << LastAssert();
-    std::filesystem::remove(DataDir() / kKsAssertLogName);
-  }
-  void TearDown() override {
-    EXPECT_FALSE(Down()) << LastAssert();
-    script.reset();
-    scripts.reset();
-    if (objects) objects->ClearAll(true);
-    GameUiTest::TearDown();
-  }
-
-  // A set of two images (8 x 4 and 10 x 6), two frames and two animations.
-  static std::vector<uint8_t> SmallSet() {
-    using namespace drovane::tools;
-    SpriteSet set;
-    for (int i = 0; i < 2; ++i) {
-      ZeroImage image;
-      image.width = static_cast<uint16_t>(8 + 2 * i);
-      image.height = static_cast<uint16_t>(4 + 2 * i);
-      image.palette = {0, 0xFFFF};
-      image.stream = EncodeZeroImage(image.width, image.height, std::vector<int>(image.width * image.height, 1));
-      set.images.images.push_back(image);
-      drovane::tools::Frame frame;
-      frame.boxes = {{0, 0, 4, 4}};
-      frame.layers = {{static_cast<uint16_t>(i), 0, 0, {}}};
-      set.frames.frames.push_back(frame);
-      set.animations.animations.push_back(Animation{{AniEntry{static_cast<uint16_t>(i), 2}}});
-    }
-    set.frames.boxLayout = 1;
-    return MakePzx(set);
-  }
-  void AddResources() override {
-    GameUiTest::AddResources();
-    const std::vector<uint8_t> set = SmallSet();
-    // The map objects' sprite, the item icons of field items, the emoticons of SPEAKER_EFFECT.
-    for (const char* name : {"Obj/001.pzx", "com/ItemIcon.pzx", "com/Emoticon.pzx"}) {
-      AddResource(name, std::string(set.begin(), set.end()));
-    }
-    const std::vector<uint8_t> skills = Columns::Build(Columns::Skill(), kSkillRows, {}).BuildZt1();
-    AddResource("data/XlsSkill.zt1", std::string(skills.begin(), skills.end()));
-  }
-
-  Figure* Add(uint8_t type, int layer, int x, int y) {
-    auto* f = new Figure(type);
-    f->SetTile(x, y, true);
-    f->direction = 2;
-    if (!world->Insert(f, layer)) {
-      delete f;
-      return nullptr;
-    }
-    return f;
-  }
-
-  // The commands as the script's nodes, the first one current.
-  ScriptNode* Load(const std::vector<Cmd>& cmds) {
-    script->FreeNodes();
-    ScriptNode** tail = &script->firstNode;
-    for (const Cmd& c : cmds) {
-      auto* node = new ScriptNode;
-      node->opcode = c.op;
-      node->paramCount = static_cast<uint32_t>(c.p.size());
-      if (!c.p.empty()) {
-        node->params = new ScriptParam[c.p.size()];
-        for (size_t i = 0; i < c.p.size(); ++i) node->params[i].value = c.p[i];
-      }
-      *tail = node;
-      tail = &node->next;
-      ++script->nodeCount;
-    }
-    script->current = script->firstNode;
-    return script->firstNode;
-  }
-  ScriptNode* At(int i) const {
-    ScriptNode* n = script->firstNode;
-    while (n && i-- > 0) n = n->next;
-    return n;
-  }
-  // One frame of the command: its handler, then the key tracker's end of frame.
-  ScriptNode* Frame(ScriptNode* node) {
-    ScriptNode* next = script->Execute(node);
-    input->Update();
-    return next;
-  }
-  // Frames until the command leaves itself (at most limit).
-  int FramesUntilDone(ScriptNode* node, int limit, const std::function<void(int)>& each = nullptr) {
-    for (int f = 1; f <= limit; ++f) {
-      if (each) each(f);
-      if (Frame(node) != node) return f;
-    }
-    return -1;
-  }
-  // The record the last refusal left ("" for none).
-  std::string LastAssert() const {
-    const std::string log = ReadDataFile(kKsAssertLogName);
-    return log.substr(0, log.find('\0'));
-  }
-  void ClearLog() { std::filesystem::remove(DataDir() / kKsAssertLogName); }
-  uint16_t NpcUid(int n) const { return static_cast<uint16_t>(kLayer1Objects + n + 1); }
-  DvScriptVariables& Vars() { return ScriptVariables; }
-
-  ScriptObjects* world = nullptr;
-  std::vector<Figure*> npcs;
-  CDvMapObject* ground = nullptr;
-  std::unique_ptr<CGameScriptMgr> scripts;
-  std::unique_ptr<CGameScript> script;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Commands that complete at once: what each does to the world.
@@ -222,7 +36,7 @@ class ScriptCommandEffectTest;
 
 struct EffectCase {
   const char* name;
-  std::vector<Cmd> cmds;
+  std::vector<ScriptCmd> cmds;
   std::function<void(ScriptCommandEffectTest&)> before;
   std::function<void(ScriptCommandEffectTest&)> check;
 };
@@ -235,7 +49,7 @@ class ScriptCommandEffectTest : public ScriptCommandsTest, public ::testing::Wit
   CDvMap& M() { return *map; }
   CDvObjectMgr& O() { return *objects; }
   CDvPlayer& P() { return *player; }
-  Figure& Npc(int n) { return *npcs[static_cast<size_t>(n - 1)]; }
+  ScriptFigure& Npc(int n) { return *npcs[static_cast<size_t>(n - 1)]; }
   CDvMapObject& Ground() { return *ground; }
   CDvItemMgr& Items() { return *items; }
   CDvTimeMgr& Clock() { return *time; }
@@ -386,7 +200,7 @@ std::string CaseName(const char* name) {
 
 TEST_P(ScriptCommandEffectTest, ChangesTheWorldAndGoesOn) {
   const EffectCase& c = GetParam();
-  std::vector<Cmd> cmds = c.cmds;
+  std::vector<ScriptCmd> cmds = c.cmds;
   cmds.push_back({SCRIPT_LABEL, {99}});
   ScriptNode* node = Load(cmds);
   if (c.before) c.before(*this);
@@ -403,6 +217,185 @@ TEST_P(ScriptCommandEffectTest, ChangesTheWorldAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ScriptCommandEffectTest, ::testing::ValuesIn(kEffectCases),
                          [](const ::testing::TestParamInfo<EffectCase>& info) { return CaseName(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Bad input: each refusal leaves its log line, skips the command and never ends the game.
+
+class ScriptCommandRefusalTest;
+
+struct RefusalCase {
+  const char* name;
+  std::vector<ScriptCmd> cmds;
+  // The node the script goes on with (by index), once every command ran.
+  int next;
+  const char* message;
+  std::function<void(ScriptCommandRefusalTest&)> before;
+  std::function<void(ScriptCommandRefusalTest&)> check;
+  const char* source = "DvScriptCommands";
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptCommandRefusalTest : public ScriptCommandsTest, public ::testing::WithParamInterface<RefusalCase> {
+ public:
+  using ScriptCommandsTest::Vars;
+  CGameScript& S() { return *script; }
+  CDvMap& M() { return *map; }
+  CDvObjectMgr& O() { return *objects; }
+  CDvPlayer& P() { return *player; }
+  ScriptFigure& Npc(int n) { return *npcs[static_cast<size_t>(n - 1)]; }
+  CDvMapObject& Ground() { return *ground; }
+  CDvItemMgr& Items() { return *items; }
+  CDvTimeMgr& Clock() { return *time; }
+  CDvScreenEffMgr& Effects() { return *effects; }
+  CKsParticleMgr& Particles() { return *particles; }
+};
+
+using R = ScriptCommandRefusalTest;
+
+constexpr const char* kIndex = kKsOutOfArrayIndex;
+constexpr const char* kParam = kKsWrongParameter;
+
+// An IF with its block: a refused index counts as false and the block is skipped.
+std::vector<ScriptCmd> IfBlock(uint32_t op, int32_t index, int32_t value) {
+  return {{op, {index, value}}, {SCRIPT_SET_FLAG, {0, 9}}, {SCRIPT_ENDIF, {}}};
+}
+void BlockSkipped(R& t) { EXPECT_EQ(t.Vars().flags[0], 0); }
+void NpcOneStays(R& t) {
+  EXPECT_EQ(t.Npc(1).tileX, 20);
+  EXPECT_EQ(t.Npc(1).tileY, 20);
+}
+void GroundUntouched(R& t) {
+  EXPECT_TRUE(t.Ground().visible);
+  EXPECT_EQ(t.Ground().tintMode, 0);
+}
+void NoItemMade(R& t) {
+  EXPECT_EQ(t.O().LayerSize(0), 2);
+  EXPECT_EQ(t.Items().FindItem(kItemHpPotion, nullptr), false);
+}
+std::vector<ScriptCmd> AsNpc1(std::vector<ScriptCmd> cmds) {
+  cmds.insert(cmds.begin(), {SCRIPT_SET_SPEAKER, {1}});
+  return cmds;
+}
+
+const RefusalCase kRefusalCases[] = {
+    {"IF_FLAG 4", IfBlock(SCRIPT_IF_FLAG, 4, 0), 3, kIndex, nullptr, BlockSkipped},
+    {"IF_FLAG -1", IfBlock(SCRIPT_IF_FLAG, -1, 0), 3, kIndex, nullptr, BlockSkipped},
+    {"IF_SWITCH 129", IfBlock(SCRIPT_IF_SWITCH, 129, 0), 3, kIndex, nullptr, BlockSkipped},
+    {"IF_SWITCH -1", IfBlock(SCRIPT_IF_SWITCH, -1, 0), 3, kIndex, nullptr, BlockSkipped},
+    {"IF_SWITCH_GREATER -1", IfBlock(SCRIPT_IF_SWITCH_GREATER, -1, -1000), 3, kIndex, nullptr, BlockSkipped},
+    {"IF_SWITCH_LESS 129", IfBlock(SCRIPT_IF_SWITCH_LESS, 129, 1000), 3, kIndex, nullptr, BlockSkipped},
+    {"IF_SWITCH_LESS INT_MIN", IfBlock(SCRIPT_IF_SWITCH_LESS, INT32_MIN, 1000), 3, kIndex, nullptr, BlockSkipped},
+    {"OBJECT_STATE layer 3", {{SCRIPT_OBJECT_STATE, {1, 0, 3}}}, 1, kIndex, nullptr, GroundUntouched},
+    {"OBJECT_STATE layer -1", {{SCRIPT_OBJECT_STATE, {1, 0, -1}}}, 1, kIndex, nullptr, GroundUntouched},
+    {"OBJECT_EFFECT layer 3", {{SCRIPT_OBJECT_EFFECT, {3, 1, 2, 0}}}, 1, kIndex, nullptr, GroundUntouched},
+    {"OBJECT_EFFECT effect 19", {{SCRIPT_OBJECT_EFFECT, {0, 1, 19, 0}}}, 1, kIndex, nullptr, GroundUntouched},
+    {"OBJECT_EFFECT effect -1", {{SCRIPT_OBJECT_EFFECT, {0, 1, -1, 0}}}, 1, kIndex, nullptr, GroundUntouched},
+    {"CLOSE_PORTAL past the areas", {{SCRIPT_CLOSE_PORTAL, {2, 1}}}, 1, kIndex, nullptr,
+     [](R& t) { EXPECT_EQ(t.M().AreaClosed(1), 0); }},
+    {"CLOSE_PORTAL -1", {{SCRIPT_CLOSE_PORTAL, {-1, 1}}}, 1, kIndex, nullptr,
+     [](R& t) { EXPECT_EQ(t.M().AreaClosed(0), 0); }},
+    {"ADD_PARTICLES 0", {{SCRIPT_ADD_PARTICLES, {1, 1, 0, 0}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Particles().EmitterCount(), 0); }},
+    {"ADD_PARTICLES 34", {{SCRIPT_ADD_PARTICLES, {1, 1, 0, 34}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Particles().EmitterCount(), 0); }},
+    {"PLACE_SPEAKER facing 4", AsNpc1({{SCRIPT_PLACE_SPEAKER, {5, 5, 4}}}), 2, kParam, nullptr, NpcOneStays},
+    {"PLACE_SPEAKER facing -1", AsNpc1({{SCRIPT_PLACE_SPEAKER, {5, 5, -1}}}), 2, kParam, nullptr, NpcOneStays},
+    {"PLACE_SPEAKER past the map", AsNpc1({{SCRIPT_PLACE_SPEAKER, {kScriptMapW, 5, 1}}}), 2, kIndex, nullptr,
+     NpcOneStays},
+    {"PLACE_SPEAKER x -1", AsNpc1({{SCRIPT_PLACE_SPEAKER, {-1, 5, 1}}}), 2, kIndex, nullptr, NpcOneStays},
+    {"MOVE_SPEAKER past the map", AsNpc1({{SCRIPT_MOVE_SPEAKER, {5, kScriptMapH}}}), 2, kIndex, nullptr,
+     [](R& t) { EXPECT_EQ(t.Npc(1).forcedMove, 0); }},
+    {"STEP_SPEAKER 4", AsNpc1({{SCRIPT_STEP_SPEAKER, {4}}}), 2, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Npc(1).forcedMove, 0); }},
+    {"STEP_SPEAKER -1", AsNpc1({{SCRIPT_STEP_SPEAKER, {-1}}}), 2, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Npc(1).forcedMove, 0); }},
+    {"SPEAKER_ACTION facing 7", AsNpc1({{SCRIPT_SPEAKER_ACTION, {0, 7}}}), 2, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Npc(1).direction, 2); }},
+    {"SPEAKER_ACTION step -1", AsNpc1({{SCRIPT_SPEAKER_ACTION, {1, -1}}}), 2, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Npc(1).forcedMove, 0); }},
+    {"SPEAKER_ACTION -1", AsNpc1({{SCRIPT_SPEAKER_ACTION, {-1, 0}}}), 2, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Npc(1).action, -1); }},
+    {"SPEAKER_PROPERTY hunger 3", {{SCRIPT_SPEAKER_PROPERTY, {3, 3}}}, 1, kParam,
+     [](R& t) { t.P().hunger = 7; }, [](R& t) { EXPECT_EQ(t.P().hunger, 7); }},
+    {"SPEAKER_PROPERTY hunger -1", {{SCRIPT_SPEAKER_PROPERTY, {3, -1}}}, 1, kParam,
+     [](R& t) { t.P().hunger = 7; }, [](R& t) { EXPECT_EQ(t.P().hunger, 7); }},
+    {"NPCS_ACTION facing 4", {{SCRIPT_NPCS_ACTION, {1, 3, 6, 4}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_NE(t.Npc(1).action, 6); }},
+    {"MOVE_NPCS past the map", {{SCRIPT_MOVE_NPCS, {1, 3, -1, 0}}}, 1, kIndex, nullptr,
+     [](R& t) { EXPECT_EQ(t.Npc(1).forcedMove, 0); }},
+    {"DROP_ITEM -1", {{SCRIPT_DROP_ITEM, {-1, 5, 5}}}, 1, kIndex, nullptr, NoItemMade},
+    {"DROP_ITEM past the table", {{SCRIPT_DROP_ITEM, {kItemRowCount, 5, 5}}}, 1, kIndex, nullptr, NoItemMade},
+    {"DROP_ITEM past the map", {{SCRIPT_DROP_ITEM, {kItemHpPotion, 5, kScriptMapH}}}, 1, kIndex, nullptr,
+     NoItemMade},
+    {"GIVE_ITEM -1", {{SCRIPT_GIVE_ITEM, {-1, 1}}}, 1, kIndex, nullptr, NoItemMade},
+    {"GIVE_ITEM past the table", {{SCRIPT_GIVE_ITEM, {kItemRowCount, 1}}}, 1, kIndex, nullptr, NoItemMade},
+    {"SET_SKILL without a free slot", {{SCRIPT_SET_SKILL, {20, 1}}}, 1, kIndex,
+     [](R& t) {
+       for (int i = 0; i < 16; ++i) t.P().skills[i].Set(i, 1);
+     },
+     [](R& t) {
+       for (int i = 0; i < 16; ++i) EXPECT_EQ(t.P().skills[i].id, i);
+       EXPECT_FALSE(t.P().skills[16].IsValid());
+     }},
+    {"SET_SPEAKER past the NPCs", AsNpc1({{SCRIPT_SET_DIALOG_STYLE, {5}}, {SCRIPT_SET_SPEAKER, {kNpcCount + 1}}}), 3,
+     kIndex, nullptr,
+     [](R& t) {
+       EXPECT_EQ(t.S().FindSpeaker(), &t.Npc(1));
+       EXPECT_EQ(t.S().talkStyle, 5u);
+     }},
+    {"SET_SPEAKER -1", AsNpc1({{SCRIPT_SET_SPEAKER, {-1}}}), 2, kIndex, nullptr,
+     [](R& t) { EXPECT_EQ(t.S().FindSpeaker(), &t.Npc(1)); }},
+    {"SET_SPEAKER INT_MAX", AsNpc1({{SCRIPT_SET_SPEAKER, {INT32_MAX}}}), 2, kIndex, nullptr,
+     [](R& t) { EXPECT_EQ(t.S().FindSpeaker(), &t.Npc(1)); }},
+    {"SCROLL_TEXT speed 0", {{SCRIPT_SCROLL_TEXT, {100, 100, 50, 0, 255, 255, 255, 0}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Vars().scrollOffset, 0); }},
+    {"SCROLL_TEXT speed -3", {{SCRIPT_SCROLL_TEXT, {100, 100, 50, 0, 255, 255, 255, -3}}}, 1, kParam, nullptr,
+     nullptr},
+    {"SCROLL_TEXT colour 256", {{SCRIPT_SCROLL_TEXT, {100, 100, 50, 0, 255, 256, 255, 1}}}, 1, kParam, nullptr,
+     nullptr},
+    {"FADE_IN colour 256", {{SCRIPT_FADE_IN, {256, 0, 0}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Effects().State(), CDvScreenEffMgr::kIdle); }},
+    {"FADE_OUT colour -1", {{SCRIPT_FADE_OUT, {0, -1, 0}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Effects().State(), CDvScreenEffMgr::kIdle); }},
+    {"FLASH colour 300", {{SCRIPT_FLASH, {0, 0, 300, 5}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Effects().Flash(), 0u); }},
+    {"DRAW_BORDER colour -1", {{SCRIPT_DRAW_BORDER, {0, 0, 10, 10, 1, -1, 0, 0, 5}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Vars().borderFrames, 0); }},
+    {"SYSTEM_MESSAGE colour 999", {{SCRIPT_SYSTEM_MESSAGE, {0, 999, 0, 0, 30}}}, 1, kParam, nullptr, nullptr},
+    {"EFFECT_ON_SPEAKER set 3", AsNpc1({{SCRIPT_EFFECT_ON_SPEAKER, {0, 0, 3}}}), 2, kIndex, nullptr,
+     [](R& t) { EXPECT_EQ(t.O().LayerSize(1), kLayer1Objects + 2 + kNpcCount); }},
+    {"EFFECT_ON_SPEAKER set 7", AsNpc1({{SCRIPT_EFFECT_ON_SPEAKER, {0, 0, 7}}}), 2, kIndex, nullptr,
+     [](R& t) { EXPECT_EQ(t.O().LayerSize(1), kLayer1Objects + 2 + kNpcCount); }},
+    {"WARP facing 4", {{SCRIPT_WARP, {2, 3, 3, 4}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.O().MapChangePending(), 0u); }},
+    {"WARP to map 200", {{SCRIPT_WARP, {200, 3, 3, 1}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.O().MapChangePending(), 0u); }, "DvMap"},
+    {"CAMERA_SET past the map", {{SCRIPT_CAMERA_SET, {kScriptMapW, 0}}}, 1, kIndex, nullptr,
+     [](R& t) { EXPECT_FALSE(t.O().IsCameraFixed()); }},
+    {"CAMERA_SCROLL y -1", {{SCRIPT_CAMERA_SCROLL, {0, -1}}}, 1, kIndex, nullptr,
+     [](R& t) { EXPECT_FALSE(t.O().IsCameraFixed()); }},
+    {"SET_TIME 1440", {{SCRIPT_SET_TIME, {1440}}}, 1, kParam, nullptr,
+     [](R& t) { EXPECT_EQ(t.Clock().Minute(), CDvTimeMgr::kStartMinute); }},
+};
+
+TEST_P(ScriptCommandRefusalTest, IsLoggedAndSkipped) {
+  const RefusalCase& c = GetParam();
+  std::vector<ScriptCmd> cmds = c.cmds;
+  cmds.push_back({SCRIPT_LABEL, {99}});
+  ScriptNode* node = Load(cmds);
+  if (c.before) c.before(*this);
+  ScriptNode* expected = At(c.next);
+  for (int f = 0; node && node != expected && f < 10; ++f) node = Frame(node);
+  EXPECT_EQ(node, expected);
+  const std::string log = LastAssert();
+  EXPECT_NE(log.find(std::string("[") + c.source + "/"), std::string::npos) << log;
+  EXPECT_NE(log.find(c.message), std::string::npos) << log;
+  if (c.check) c.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, ScriptCommandRefusalTest, ::testing::ValuesIn(kRefusalCases),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return CaseName(info.param.name); });
 
 }  // namespace
 }  // namespace wipi
