@@ -698,6 +698,37 @@ TEST_F(CDvGameUITest, PointMarkersShowUnspentPoints) {
   EXPECT_EQ(Pixel(x + kImageW + 2, 57), ImageColour(0, 11));
 }
 
+TEST_F(CDvGameUITest, PointMarkersBlinkEveryEightFrames) {
+  const int x = CKsGraphics::Instance()->ScreenWidth() - 40;
+  player->statPoints = 2;
+  for (const int frame : {0, 7, 8, 15, 16}) {
+    DvApp()->frameCounter = frame;
+    ClearScreen();
+    ui->Draw();
+    EXPECT_EQ(Pixel(x, 54) == ImageColour(0, 8), (frame / 8) % 2 == 0) << frame;
+  }
+}
+
+TEST_F(CDvGameUITest, ASkillSlotThatCannotBeUsedIsStarredWhileTheBarShowsSkills) {
+  // Skill slot 0 holds no learned skill: it fails the usable test.
+  ASSERT_TRUE(ui->SetQuickSlot(0, CDvGameUI::kQuickSkill, 0));
+  const Box& first = kHudElements[3];
+  const int x = first.x - 8 - 1, y = first.y - 1;
+  ClearScreen();
+  ui->Draw();
+  EXPECT_EQ(Pixel(x, y), 0xF800);
+  Key(KS_KEYIDX_HASH);
+  ClearScreen();
+  ui->Draw();
+  EXPECT_EQ(Pixel(x, y), 0);
+  // An empty slot has no star.
+  Key(KS_KEYIDX_HASH);
+  ui->ClearQuickSlot(0);
+  ClearScreen();
+  ui->Draw();
+  EXPECT_EQ(Pixel(x, y), 0);
+}
+
 TEST_F(CDvGameUITest, ClockFacesOnlyForHoursTheSetHas) {
   const Box& clock = kHudElements[8];
   ASSERT_TRUE(time->SetMinute(5 * 60 + 7));
