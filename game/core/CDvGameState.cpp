@@ -68,8 +68,8 @@ uint32_t NowTick() { return static_cast<uint32_t>(MC_knlCurrentTime()); }
 uint32_t NowSeconds() { return NowTick() / 1000; }
 
 CDvPlayer* Player() {
-  CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
+  CDvObjectMgr* objectMgr = CDvObjectMgr::Instance();
+  return objectMgr ? objectMgr->GetPlayer() : nullptr;
 }
 
 CDvSystemMenu* SystemMenu() { return CDvSystemMenu::Instance(); }
@@ -205,8 +205,8 @@ void CDvGameState::Enter() {
     player->Setup(nullptr, chosenClass >= 0);
   }
   LoadingStep(3);
-  CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  if (CDvFairyObject* fairy = objects ? objects->GetFairy() : nullptr; fairy && player) {
+  CDvObjectMgr* objectMgr = CDvObjectMgr::Instance();
+  if (CDvFairyObject* fairy = objectMgr ? objectMgr->GetFairy() : nullptr; fairy && player) {
     const int dx = Random(kFairySpreadX);
     const int x = Random(100) + 1 <= 50 ? player->pixelX + dx : player->pixelX - dx;
     fairy->SetPixelPos(x, player->pixelY - Random(kFairySpreadY), true, false);
@@ -236,12 +236,12 @@ void CDvGameState::BuildWorld() {
   DvCreateManagers(kWorldManagers);
   CreateLayouts();
   LoadingStep(1);
-  CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  if (!objects) return;
-  CDvPlayer* player = objects->CreatePlayer(kStartTileX, kStartTileY, 0);
+  CDvObjectMgr* objectMgr = CDvObjectMgr::Instance();
+  if (!objectMgr) return;
+  CDvPlayer* player = objectMgr->CreatePlayer(kStartTileX, kStartTileY, 0);
   if (!player) return;
   if (CDvSkillMgr* skills = CDvSkillMgr::Instance()) skills->SetUpSkills(player, player->level);
-  objects->CreateFairy(player->pixelX, player->pixelY);
+  objectMgr->CreateFairy(player->pixelX, player->pixelY);
 }
 
 void CDvGameState::LeaveForMainMenu() {
@@ -283,7 +283,7 @@ bool CDvGameState::EnterPlay() {
   ResetScreenEffects();
   StartFadeIn();
   playTimeMark_ = NowSeconds();
-  if (CDvObjectMgr* objects = CDvObjectMgr::Instance()) objects->SetCameraTarget(nullptr);
+  if (CDvObjectMgr* objectMgr = CDvObjectMgr::Instance()) objectMgr->SetCameraTarget(nullptr);
   if (player) map->SetCamera(player->pixelX, player->pixelY);
   prologue_ = false;
   ClearKeys();
@@ -310,11 +310,11 @@ void CDvGameState::ReloadMap() {
   CDvMap* map = new (std::nothrow) CDvMap();
   if (map) map->LoadSpecialTileset();
   if (CGameScriptMgr* scripts = CGameScriptMgr::Instance()) scripts->StopAll();
-  CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  if (objects) objects->ClearAll(false);
+  CDvObjectMgr* objectMgr = CDvObjectMgr::Instance();
+  if (objectMgr) objectMgr->ClearAll(false);
   if (CDvPlayer* player = Player()) {
     player->SetActiveVisible(true, true);
-    if (objects) objects->SetCameraTarget(player);
+    if (objectMgr) objectMgr->SetCameraTarget(player);
     player->WarpTo(kStartTileX, kStartTileY, kFacingDown);
   }
   if (map) {
@@ -371,7 +371,7 @@ void CDvGameState::DrawScriptOverlay() {
 
 void CDvGameState::UpdateWorld() {
   if (CDvTimeMgr* time = CDvTimeMgr::Instance()) time->Tick();
-  if (CDvObjectMgr* objects = CDvObjectMgr::Instance()) objects->Update();
+  if (CDvObjectMgr* objectMgr = CDvObjectMgr::Instance()) objectMgr->Update();
   CDvMap* map = CDvMap::Instance();
   if (map) map->Update();
   if (CDvGameUI* ui = CDvGameUI::Instance()) ui->Update(paused_);
@@ -545,8 +545,8 @@ bool CDvGameState::LoadSlot(int32_t slot) {
 }
 
 bool CDvGameState::AutoSave(bool check) {
-  CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  CDvPlayer* player = objects ? objects->GetPlayer() : nullptr;
+  CDvObjectMgr* objectMgr = CDvObjectMgr::Instance();
+  CDvPlayer* player = objectMgr ? objectMgr->GetPlayer() : nullptr;
   if (check) {
     const CDvMap* map = CDvMap::Instance();
     const CKsUIMgr* ui = CKsUIMgr::Instance();
