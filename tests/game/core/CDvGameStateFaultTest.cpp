@@ -20,14 +20,20 @@ constexpr uint32_t kNewGold = 200;
 
 class GameStateFaultTest : public GameStateTest {
  protected:
-  // Slot 0 saved with the old gold, then continued by a fresh application with the new gold
-  // in hand; null when that fails.
+  // Slot 0 saved with the old gold, continued with the new gold in hand; null when that fails.
+  // A game still in play only gets the folder and the options file back.
   CDvGameState* ContinueWithNewGold() {
-    StopApplication();
-    FileFaultOs::Restore(DataDir(), saved_);
-    StartApplication();
-    CDvGameState* game = Play(0, -1);
-    if (!game) return nullptr;
+    CDvGameState* game = Game();
+    if (game) {
+      FileFaultOs::Restore(DataDir(), saved_);
+      if (!Menu()->options.Load()) return nullptr;
+    } else {
+      StopApplication();
+      FileFaultOs::Restore(DataDir(), saved_);
+      StartApplication();
+      game = Play(0, -1);
+      if (!game) return nullptr;
+    }
     CDvItemMgr::Instance()->gold = kNewGold;
     return game;
   }

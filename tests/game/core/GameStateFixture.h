@@ -126,7 +126,7 @@ class GameStateTest : public PlatformTest {
   CDvGameState* Game() const {
     return app && app->StateId() == DV_STATE_GAME ? dynamic_cast<CDvGameState*>(app->State()) : nullptr;
   }
-  // A new character of class 1 on slot 0 in play on map 100.
+  // A new character of class 1 on the slot in play on map 100.
   CDvGameState* NewGameInPlay(int slot = 0) {
     CDvGameState* game = Play(slot, 1);
     if (!game) return nullptr;
@@ -134,7 +134,7 @@ class GameStateTest : public PlatformTest {
     game = Game();
     return game && game->subState == CDvGameState::kSubPlay ? game : nullptr;
   }
-  // The slot's summary in use with class 1 and no save yet.
+  // The hero of the world in play; none without one.
   CDvPlayer* Hero() const {
     CDvObjectMgr* objects = CDvObjectMgr::Instance();
     return objects ? objects->GetPlayer() : nullptr;
