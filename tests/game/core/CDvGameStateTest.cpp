@@ -4,6 +4,9 @@
 // records that cannot be are repaired; the autosave's refusals; the menu on resume.
 #include "CDvGameUI.h"
 #include "CDvMenuBase.h"
+#include "CDvQuestMgr.h"
+#include "CDvSkillMgr.h"
+#include "CGameScriptMgr.h"
 #include "DvMessagePopup.h"
 #include "FileFaultOs.h"
 #include "GameStateFixture.h"
@@ -359,8 +362,29 @@ TEST_F(GameStateTest, ReturningToTheMainMenuWaitsThenSwitchesAtTheEndOfTheFrame)
   EXPECT_EQ(app->RequestedStateId(), DV_STATE_MENU);
   RunFrames(1);
   EXPECT_EQ(app->StateId(), DV_STATE_MENU);
+  // Leaving deleted every world manager and the play layouts.
+  EXPECT_EQ(CGameScriptMgr::Instance(), nullptr);
   EXPECT_EQ(CDvMap::Instance(), nullptr);
   EXPECT_EQ(CDvObjectMgr::Instance(), nullptr);
+  EXPECT_EQ(CDvItemMgr::Instance(), nullptr);
+  EXPECT_EQ(CDvQuestMgr::Instance(), nullptr);
+  EXPECT_EQ(CDvSkillMgr::Instance(), nullptr);
+  EXPECT_EQ(CDvGameUI::Instance(), nullptr);
+  EXPECT_EQ(CKsUIMgr::Instance()->GetPage(1), nullptr);
+  EXPECT_EQ(CKsUIMgr::Instance()->GetPage(2), nullptr);
+  EXPECT_FALSE(Asserted()) << AssertLog();
+}
+
+TEST_F(GameStateTest, EnteringMakesTheWorldAndBothPlayLayouts) {
+  ASSERT_NE(NewGameInPlay(), nullptr) << AssertLog();
+  EXPECT_NE(CGameScriptMgr::Instance(), nullptr);
+  EXPECT_NE(CDvItemMgr::Instance(), nullptr);
+  EXPECT_NE(CDvQuestMgr::Instance(), nullptr);
+  EXPECT_NE(CDvSkillMgr::Instance(), nullptr);
+  EXPECT_NE(CDvGameUI::Instance(), nullptr);
+  EXPECT_NE(CKsUIMgr::Instance()->GetPage(1), nullptr);
+  EXPECT_NE(CKsUIMgr::Instance()->GetPage(2), nullptr);
+  EXPECT_NE(CDvObjectMgr::Instance()->GetFairy(), nullptr);
 }
 
 }  // namespace
