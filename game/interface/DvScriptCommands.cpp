@@ -14,6 +14,7 @@
 #include "CDvObjectMgr.h"
 #include "CDvPlayer.h"
 #include "CDvQuestMgr.h"
+#include "CQuestSaveData.h"
 #include "CDvResourceMgr.h"
 #include "CDvScreenEffMgr.h"
 #include "CDvTimeMgr.h"
@@ -455,16 +456,18 @@ ScriptNode* CmdAsk(CGameScript&, ScriptNode* node) {
   return hud->IsTalkUp() ? node : Next(node);
 }
 
-// The slot of the quest whose script is pending, while that quest is carried.
-QuestSlot* PendingQuestSlot() {
+// The answer field of the slot of the quest whose script is pending, while that quest is
+// carried.
+void SetPendingAnswer(uint32_t answer) {
   const CGameScriptMgr* scripts = CGameScriptMgr::Instance();
   CDvQuestMgr* quests = CDvQuestMgr::Instance();
   const uint32_t quest = scripts ? MgrPendingQuest(scripts) : 0;
-  if (!quests || quest == 0) return nullptr;
+  if (!quests || quest == 0) return;
   for (QuestSlot& slot : quests->slots) {
-    if ((slot.quest & 0xFFFF) == (quest & 0xFFFF)) return &slot;
+    if ((slot.quest & 0xFFFF) != (quest & 0xFFFF)) continue;
+    slot.answer = answer;
+    return;
   }
-  return nullptr;
 }
 
 ScriptNode* CmdSayYesNo(CGameScript& s, ScriptNode* node) {
@@ -485,7 +488,7 @@ ScriptNode* CmdSayYesNo(CGameScript& s, ScriptNode* node) {
   if (key >= 0) hud->TalkNextPage(key);
   if (hud->IsTalkUp()) return node;
   const bool yes = hud->Talk().choice == 0;
-  if (QuestSlot* slot = PendingQuestSlot()) slot->answer = yes ? kAnswerYes : kAnswerNo;
+  SetPendingAnswer(yes ? kAnswerYes : kAnswerNo);
   v.flags[0] = yes ? 1 : 0;
   return Next(node);
 }

@@ -12,6 +12,7 @@
 #include "DvScriptVariables.h"
 #include "KsAssert.h"
 #include "KsKeyCode.h"
+#include "KsPzxLoaders.h"
 #include "ScriptCommandsFixture.h"
 #include "ScriptNode.h"
 
@@ -302,6 +303,62 @@ TEST_F(ScriptFrameTest, GotoContinuesAfterTheFirstMatchingLabel) {
   EXPECT_EQ(Frame(node), At(3));
   Load({{SCRIPT_GOTO, {4}}, {SCRIPT_LABEL, {3}}});
   EXPECT_EQ(Frame(At(0)), nullptr);
+}
+
+// The picture commands with a set the script holds already (p0 is then not read).
+class ScriptPictureTest : public ScriptFrameTest {
+ protected:
+  void SetUp() override {
+    ScriptFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    script->pictureSet = LoadTbxPzx("script/pic.pzx", true, false);
+    ASSERT_NE(script->pictureSet, nullptr);
+    ClearLog();
+  }
+};
+
+TEST_F(ScriptPictureTest, EachCommandTakesItsPictureFromTheHeldSet) {
+  ScriptNode* node = Load({{SCRIPT_SHOW_IMAGE, {0, 1}}, {SCRIPT_LABEL, {99}}});
+  EXPECT_EQ(Frame(node), At(1));
+  EXPECT_EQ(script->pictureMode, CGameScript::kPictureImage);
+  EXPECT_EQ(script->pictureIndex, 1);
+  // Image 1 is 10 wide, drawn at double size and centred.
+  EXPECT_EQ(script->pictureX, Sw() / 2 - 10);
+  EXPECT_EQ(script->pictureY, 0);
+  node = Load({{SCRIPT_SHOW_IMAGE_AT, {0, 0, 7, 8}}, {SCRIPT_LABEL, {99}}});
+  EXPECT_EQ(Frame(node), At(1));
+  EXPECT_EQ(script->pictureMode, CGameScript::kPictureFrame);
+  EXPECT_EQ(script->pictureIndex, 0);
+  EXPECT_EQ(script->pictureX, 7);
+  EXPECT_EQ(script->pictureY, 8);
+  node = Load({{SCRIPT_SHOW_ANIMATION, {0, 1, -3, 4}}, {SCRIPT_LABEL, {99}}});
+  EXPECT_EQ(Frame(node), At(1));
+  EXPECT_EQ(script->pictureMode, CGameScript::kPictureAnimation);
+  EXPECT_EQ(script->pictureIndex, 1);
+  EXPECT_EQ(script->pictureX, -3);
+  EXPECT_EQ(LastAssert(), "");
+  node = Load({{SCRIPT_RELEASE_IMAGE, {}}, {SCRIPT_LABEL, {99}}});
+  EXPECT_EQ(Frame(node), At(1));
+  EXPECT_EQ(script->pictureSet, nullptr);
+}
+
+TEST_F(ScriptPictureTest, AnIndexPastTheSetIsRefusedAndThePictureStays) {
+  const ScriptCmd cases[] = {{SCRIPT_SHOW_IMAGE, {0, 2}},
+                             {SCRIPT_SHOW_IMAGE, {0, -1}},
+                             {SCRIPT_SHOW_IMAGE_AT, {0, 2, 0, 0}},
+                             {SCRIPT_SHOW_ANIMATION, {0, INT32_MAX, 0, 0}}};
+  script->pictureMode = CGameScript::kPictureFrame;
+  script->pictureIndex = 1;
+  for (const ScriptCmd& c : cases) {
+    SCOPED_TRACE(c.op);
+    ClearLog();
+    ScriptNode* node = Load({c, {SCRIPT_LABEL, {99}}});
+    EXPECT_EQ(Frame(node), At(1));
+    EXPECT_NE(LastAssert().find(kKsOutOfArrayIndex), std::string::npos) << LastAssert();
+    EXPECT_NE(script->pictureSet, nullptr);
+    EXPECT_EQ(script->pictureMode, CGameScript::kPictureFrame);
+    EXPECT_EQ(script->pictureIndex, 1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "DvScriptCommands.h"
 
+#include "CDvEffectObject.h"
+#include "CDvFairyObject.h"
 #include "CDvItemMgr.h"
 #include "CDvMap.h"
 #include "CDvMapObject.h"
@@ -10,6 +12,7 @@
 #include "CGameScript.h"
 #include "CKsGraphics.h"
 #include "CKsParticleMgr.h"
+#include "CKsSound.h"
 #include "DvObjectId.h"
 #include "DvScriptOpcode.h"
 #include "DvScriptVariables.h"
@@ -185,6 +188,51 @@ const EffectCase kEffectCases[] = {
        }},
       {"NPCS_ACTION first past last does nothing", {{SCRIPT_NPCS_ACTION, {3, 2, 6, 3}}}, nullptr,
        [](T& t) { EXPECT_NE(t.Npc(3).action, 6); }},
+      {"OBJECT_STATE shows and marks a blocking object", {{SCRIPT_OBJECT_STATE, {1, 0, 0}}, {SCRIPT_OBJECT_STATE, {1, 1, 0}}},
+       nullptr,
+       [](T& t) {
+         EXPECT_TRUE(t.Ground().visible);
+         EXPECT_NE(t.M().GetTileAttr(5, 5, 0) & CDvObject::kObjectMark, 0);
+       }},
+      {"OBJECT_STATE shows a decoration unmarked", {{SCRIPT_OBJECT_STATE, {1, 1, 0}}},
+       [](T& t) {
+         t.Ground().kind = kMapObjDecoration;
+         t.Ground().MarkTile(true);
+       },
+       [](T& t) { EXPECT_EQ(t.M().GetTileAttr(5, 5, 0) & CDvObject::kObjectMark, 0); }},
+      {"SPEAKER_EFFECT over the head", {{SCRIPT_SET_SPEAKER, {1}}, {SCRIPT_SPEAKER_EFFECT, {0}}}, nullptr,
+       [](T& t) {
+         const int32_t n = t.O().LayerSize(1);
+         ASSERT_EQ(n, kLayer1Objects + 2 + kNpcCount + 1);
+         const auto* e = static_cast<const CDvEffectObject*>(t.O().LayerObject(1, n - 1));
+         EXPECT_EQ(e->id.type, DvObjEffect);
+         EXPECT_EQ(e->owner, &t.Npc(1));
+         EXPECT_EQ(e->tableRow, CDvEffectObject::kSetEmoticon);
+         EXPECT_EQ(e->height, t.Npc(1).height + t.Npc(1).GetSpriteTop() + 4);
+       }},
+      {"EFFECT_ON_SPEAKER at its height", {{SCRIPT_SET_SPEAKER, {2}}, {SCRIPT_EFFECT_ON_SPEAKER, {0, 9, 4}}}, nullptr,
+       [](T& t) {
+         const int32_t n = t.O().LayerSize(1);
+         ASSERT_EQ(n, kLayer1Objects + 2 + kNpcCount + 1);
+         const auto* e = static_cast<const CDvEffectObject*>(t.O().LayerObject(1, n - 1));
+         EXPECT_EQ(e->owner, &t.Npc(2));
+         EXPECT_EQ(e->tableRow, CDvEffectObject::kSetBattle);
+         EXPECT_EQ(e->height, t.Npc(2).height + 9);
+       }},
+      {"SHOW_FAIRY evil", {{SCRIPT_SHOW_FAIRY, {}}},
+       [](T& t) {
+         ASSERT_NE(t.O().CreateFairy(t.P().pixelX, t.P().pixelY), nullptr);
+         t.P().SetAlignment(49);
+       },
+       [](T& t) {
+         EXPECT_EQ(t.O().GetFairy()->fairyType, 1);
+         EXPECT_TRUE(t.O().GetFairy()->visible);
+       }},
+      {"SHOW_FAIRY good", {{SCRIPT_SHOW_FAIRY, {}}},
+       [](T& t) { ASSERT_NE(t.O().CreateFairy(t.P().pixelX, t.P().pixelY), nullptr); },
+       [](T& t) { EXPECT_EQ(t.O().GetFairy()->fairyType, 0); }},
+      {"PLAY_SOUND", {{SCRIPT_PLAY_SOUND, {16}}}, nullptr,
+       [](T& t) { EXPECT_TRUE(t.Sound().CurrentTrack() == 16 || t.Sound().PendingTrack() == 16); }},
       {"IF_SWITCH_LESS with a negative switch", {{SCRIPT_IF_SWITCH_LESS, {4, 1}}, {SCRIPT_SET_FLAG, {0, 9}},
                                                   {SCRIPT_ENDIF, {}}},
        [](T& t) { t.Vars().switches[4] = -1; }, [](T& t) { EXPECT_EQ(t.Vars().flags[0], 9); }},
@@ -216,7 +264,7 @@ TEST_P(ScriptCommandEffectTest, ChangesTheWorldAndGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ScriptCommandEffectTest, ::testing::ValuesIn(kEffectCases),
-                         [](const ::testing::TestParamInfo<EffectCase>& info) { return CaseName(info.param.name); });
+                         [](const ::testing::TestParamInfo<EffectCase>& p) { return CaseName(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Bad input: each refusal leaves its log line, skips the command and never ends the game.
@@ -395,7 +443,7 @@ TEST_P(ScriptCommandRefusalTest, IsLoggedAndSkipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, ScriptCommandRefusalTest, ::testing::ValuesIn(kRefusalCases),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return CaseName(info.param.name); });
+                         [](const ::testing::TestParamInfo<RefusalCase>& p) { return CaseName(p.param.name); });
 
 }  // namespace
 }  // namespace wipi

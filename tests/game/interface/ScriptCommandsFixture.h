@@ -116,6 +116,8 @@ class ScriptCommandsTest : public GameUiTest {
   }
   void TearDown() override {
     EXPECT_FALSE(Down()) << LastAssert();
+    // The test's script never began, so its destructor leaves the picture alone.
+    if (script) script->ReleasePicture();
     script.reset();
     scripts.reset();
     if (objects) objects->ClearAll(true);
@@ -137,7 +139,7 @@ class ScriptCommandsTest : public GameUiTest {
       frame.boxes = {{0, 0, 4, 4}};
       frame.layers = {{static_cast<uint16_t>(i), 0, 0, {}}};
       set.frames.frames.push_back(frame);
-      set.animations.animations.push_back(Animation{{AniEntry{static_cast<uint16_t>(i), 2}}});
+      set.animations.animations.push_back(Animation{{AniEntry{static_cast<uint16_t>(i), 2, 0, 0, {}}}});
     }
     set.frames.boxLayout = 1;
     return MakePzx(set);
@@ -145,8 +147,9 @@ class ScriptCommandsTest : public GameUiTest {
   void AddResources() override {
     GameUiTest::AddResources();
     const std::vector<uint8_t> set = SmallSet();
-    // The map objects' sprite, the item icons of field items, the emoticons of SPEAKER_EFFECT.
-    for (const char* name : {"Obj/001.pzx", "com/ItemIcon.pzx", "com/Emoticon.pzx"}) {
+    // The map objects' sprite, the item icons of field items, the emoticons of SPEAKER_EFFECT, the
+    // fairy and a picture for the image commands.
+    for (const char* name : {"Obj/001.pzx", "com/ItemIcon.pzx", "com/Emoticon.pzx", "com/Fairy.pzx", "script/pic.pzx"}) {
       AddResource(name, std::string(set.begin(), set.end()));
     }
     const std::vector<uint8_t> skills = Columns::Build(Columns::Skill(), kSkillRows, {}).BuildZt1();
