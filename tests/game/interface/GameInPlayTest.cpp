@@ -166,21 +166,25 @@ TEST_F(GameInPlayTest, ANewGameIsSavedLeftAndContinued) {
   const uint32_t gold = CDvItemMgr::Instance()->gold;
   const int tileX = Hero()->tileX, tileY = Hero()->tileY;
 
-  // SYSTEM tab: SAVE (YES, then the confirmation), then MAIN MENU.
+  // By keys as a player: back opens the menu on the last tab (STATS), left wraps to SYSTEM,
+  // select hands the entries the keys and runs SAVE (YES, then the confirmation), then MAIN MENU.
+  CDvGameUI* hud = CDvGameUI::Instance();
+  Key(KS_KEY_BACK);
+  ASSERT_TRUE(hud->IsMenuOpen());
+  EXPECT_EQ(hud->CurrentTab(), 0);
+  Key(KS_KEY_LEFT);
+  ASSERT_EQ(hud->CurrentTab(), CDvGameUI::kTabSystem);
+  Key(KS_KEY_SELECT);
   CDvSystemMenu* menu = CDvSystemMenu::Instance();
-  ASSERT_NE(CDvGameUI::Instance()->OpenMenu(CDvGameUI::kTabSystem), nullptr);
-  RunFrames(2);
-  menu->mode = CDvSystemMenu::kPageEntries;
-  // The entries take the tab's keys (the HUD's routing to them is its own suite's).
-  ASSERT_TRUE(menu->cursors[0]->SetPos(0, CDvSystemMenu::kEntrySave));
-  menu->KeyProcess(KS_KEYIDX_SELECT);
+  ASSERT_EQ(menu->focus, 1);
+  Key(KS_KEY_SELECT);
   ASSERT_EQ(CKsUIMgr::Instance()->PopupCount(), 1) << "the question";
   Answer(KS_KEY_SELECT);
   ASSERT_EQ(CKsUIMgr::Instance()->PopupCount(), 1) << "the confirmation";
   Answer(KS_KEY_SELECT);
   EXPECT_EQ(CKsUIMgr::Instance()->PopupCount(), 0);
-  ASSERT_TRUE(menu->cursors[0]->SetPos(0, CDvSystemMenu::kEntryMainMenu));
-  menu->KeyProcess(KS_KEYIDX_SELECT);
+  for (int row = 0; row < CDvSystemMenu::kEntryMainMenu; ++row) Key(KS_KEY_DOWN);
+  Key(KS_KEY_SELECT);
   ASSERT_TRUE(RunUntil([&] { return app->StateId() == DV_STATE_MENU; }, 200)) << AssertLog();
 
   // CONTINUE, slot 0.
