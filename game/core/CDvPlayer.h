@@ -63,7 +63,8 @@ class CDvPlayer : public CDvCharacter {
   void LevelUp(int32_t levels, int32_t carry);
   // Base stats back to 10 + level - 1, every point back into the pool.
   void ResetStats();
-  // Takes n (at most what the stat holds) from base stat 0-3 back into the pool.
+  // Takes n (at most what the stat holds) from base stat 0-3 back into the pool; a negative n
+  // gives -n points of the pool (at most what it holds) to the stat.
   bool RemoveStatPoints(int32_t stat, int32_t n);
   // Every learned level back into the skill points.
   void ResetSkills();

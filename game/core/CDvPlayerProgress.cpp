@@ -228,8 +228,15 @@ void CDvPlayer::ResetStats() {
 
 bool CDvPlayer::RemoveStatPoints(int32_t stat, int32_t n) {
   if (!KsAssertData(kUnit, __LINE__, stat >= 0 && stat < kStatCount, kKsOutOfArrayIndex)) return false;
-  n = std::min(n, GetBaseStat(stat));
-  if (n <= 0) return false;
+  if (n < 0) {
+    // A negative count spends that many points of the pool on the stat (the status menu's -1).
+    const int64_t give = std::min<int64_t>({-int64_t{n}, statPoints, kMaxBaseStat - GetBaseStat(stat)});
+    if (give <= 0) return false;
+    n = static_cast<int32_t>(-give);
+  } else {
+    n = std::min(n, GetBaseStat(stat));
+    if (n <= 0) return false;
+  }
   SetBaseStat(stat, GetBaseStat(stat) - n);
   RecalcAbilities(false, false);
   statPoints = static_cast<int16_t>(ClampInt(int64_t{statPoints} + n, INT16_MIN, INT16_MAX));

@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Content has the keys.
         KeyCase{"OneKeepsTheFocusOnTheNewTab", {false, 2, 1}, 1, true, {true, 1, 1, false, true}, kNone},
         KeyCase{"LeaveUpGivesTheTabBarTheKeys", {false, 2, 1}, KS_KEYIDX_UP, true, {true, 2, 0, false, true}, kNone},
-        KeyCase{"LeaveDownGivesTheTabBarTheKeys", {false, 0, 1}, KS_KEYIDX_DOWN, true, {true, 0, 0, false, true},
+        // The STATS tab never sets leave-down: down turns its pages.
+        KeyCase{"DownStaysWithTheStatsPages", {false, 0, 1}, KS_KEYIDX_DOWN, true, {true, 0, 1, false, true},
                 kNone},
         KeyCase{"SelectStaysWithTheContent", {false, 2, 1}, KS_KEYIDX_SELECT, true, {true, 2, 1, false, true}, kNone},
         KeyCase{"BackGivesTheTabBarTheKeys", {false, 3, 1}, kBack, true, {true, 3, 0, false, true}, kNone},
@@ -608,7 +609,7 @@ TEST_F(CDvGameUITest, GaugesOfAZeroMaximumAreEmpty) {
 }
 
 // Tab pages: frame (group 0), title, the tab's group and, for the store and the blacksmith,
-// group 2; the menus themselves draw nothing yet.
+// group 2; besides them only the groups of the tab's own menu (STATS 9-11, SKILL 17-19).
 class GameUiTabPageTest : public CDvGameUITest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GameUiTabPageTest, DrawsFrameTitleAndTheTabsGroup) {
@@ -623,6 +624,8 @@ TEST_P(GameUiTabPageTest, DrawsFrameTitleAndTheTabsGroup) {
   EXPECT_EQ(groupPixel(tab + 1), GameUiColour(kMenuSlot, tab + 1, 0));
   for (int g = 1; g < kMenuGroups - 1; ++g) {
     if (g == tab + 1) continue;
+    const bool menusOwn = (tab == 0 && g >= 9 && g <= 11) || (tab == 2 && g >= 17 && g <= 19);
+    if (menusOwn) continue;
     const bool shown = g == 2 && (tab == 5 || tab == 6);
     EXPECT_EQ(groupPixel(g), shown ? GameUiColour(kMenuSlot, g, 0) : 0) << "group " << g;
   }
