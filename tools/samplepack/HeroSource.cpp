@@ -430,14 +430,15 @@ std::vector<Step> ActionSteps(int action, int facing) {
 
 class Generator {
  public:
-  Generator(const Look& look, const std::vector<Weapon>& weapons) : look_(look), weapons_(weapons) {
+  Generator(const Look& look, const std::vector<Weapon>& weapons, int actions)
+      : look_(look), weapons_(weapons), actions_(actions) {
     for (const Weapon& w : weapons) out_.weaponImages[w.sprite];
     out_.weaponFrames.boxLayout = 1;
     out_.effectFrames.boxLayout = 1;
   }
 
   HeroSprites Run() {
-    for (int action = 0; action < HeroSource::kActions; ++action) {
+    for (int action = 0; action < actions_; ++action) {
       for (int facing = 0; facing < 4; ++facing) {
         // The first animation is also the class preview: the front.
         const int shown = action == 0 && facing == 0 ? 2 : facing;
@@ -512,15 +513,13 @@ class Generator {
 
   const Look& look_;
   const std::vector<Weapon>& weapons_;
+  const int actions_;
   HeroSprites out_;
   std::vector<std::string> keys_;
 };
 
-}  // namespace
-
-HeroSprites HeroSource::Read(const std::filesystem::path& file) { return Parse(SourceText::Read(file)); }
-
-HeroSprites HeroSource::Parse(const SourceText& src) {
+// A hero draws every action with its weapons; a figure only actions 0-5 and holds nothing.
+HeroSprites Generate(const SourceText& src, bool figure) {
   Look look;
   std::vector<Weapon> weapons;
   bool coloured[7] = {};
@@ -554,6 +553,7 @@ HeroSprites HeroSource::Parse(const SourceText& src) {
       src.ExpectWords(line, 2);
       look.cape = src.Colour(line, 1);
     } else if (op == "weapon") {
+      if (figure) src.Fail(line, "a figure holds no weapon");
       src.ExpectWords(line, 5);
       Weapon w;
       w.sprite = static_cast<int>(src.Int(line, 1, 0, 999));
@@ -577,8 +577,22 @@ HeroSprites HeroSource::Parse(const SourceText& src) {
   for (int i = 0; i < 7; ++i) {
     if (!coloured[i]) throw SourceError(src.Name() + ": no \"" + kColours[i] + "\" colour");
   }
-  if (weapons.empty()) throw SourceError(src.Name() + ": no weapon");
-  return Generator(look, weapons).Run();
+  if (!figure && weapons.empty()) throw SourceError(src.Name() + ": no weapon");
+  return Generator(look, weapons, figure ? HeroSource::kFigureActions : HeroSource::kActions).Run();
+}
+
+}  // namespace
+
+HeroSprites HeroSource::Read(const std::filesystem::path& file) { return Parse(SourceText::Read(file)); }
+
+HeroSprites HeroSource::Parse(const SourceText& source) { return Generate(source, false); }
+
+tools::SpriteSet HeroSource::ReadFigure(const std::filesystem::path& file) {
+  return ParseFigure(SourceText::Read(file));
+}
+
+tools::SpriteSet HeroSource::ParseFigure(const SourceText& source) {
+  return Generate(source, true).body;
 }
 
 }  // namespace drovane::samplepack

@@ -11,6 +11,8 @@
 //                                                     one kind (they share the glow layer)
 // The body's animation a is action x 4 + facing (0 up, 1 right, 2 down, 3 left), 76 of them;
 // animation 0 shows the front, as the class preview of the main menu.
+// A figure ("char/" sets of NPCs and monsters) is such a body without a weapon line and with
+// actions 0-5 only (stand, walk, attack, light hit, heavy hit, death): 24 animations.
 #include <filesystem>
 #include <map>
 
@@ -32,8 +34,12 @@ class HeroSource {
   static constexpr int kActions = 19;
   static constexpr int kAnimations = kActions * 4;
 
+  static constexpr int kFigureActions = 6;
+
   static HeroSprites Read(const std::filesystem::path& file);
   static HeroSprites Parse(const SourceText& source);
+  static tools::SpriteSet ReadFigure(const std::filesystem::path& file);
+  static tools::SpriteSet ParseFigure(const SourceText& source);
 };
 
 }  // namespace drovane::samplepack

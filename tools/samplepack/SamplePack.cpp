@@ -145,6 +145,8 @@ std::vector<std::string> SamplePack::Build(const fs::path& sourceDir, const fs::
         out.Put(target, PixelFont::Read(source).Build());
       } else if (op == "sprites") {
         out.Put(target, tools::MakePzx(SpriteSource::Read(source, font(line))));
+      } else if (op == "figure") {
+        out.Put(target, tools::MakePzx(HeroSource::ReadFigure(source)));
       } else if (op == "hero") {
         PutHero(out, static_cast<int>(manifest.Int(line, 1, 0, 99)), HeroSource::Read(source));
       } else if (op == "towns") {

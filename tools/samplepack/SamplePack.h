@@ -15,6 +15,8 @@
 //                                         "pc/weapon/<class>.pzf" over "pc/weapon/<class>/<n>.pzd"
 //                                         and glow layer "pc/weapon/effect/<class>.pzf" and ".pzd"
 //                                         (HeroSource)
+//   figure <data path> <hero source>     a ".pzx" figure of actions 0-5 without a weapon
+//                                         (HeroSource::ReadFigure)
 //   towns <data path> <town source>       the world map's town grid: "size <w> <h>", then
 //                                         "town <map> <x> <y> <w> <h>" rectangles (TownGridWriter)
 //   copy <data path> <file>               a file taken as it is

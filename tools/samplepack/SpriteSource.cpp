@@ -19,6 +19,7 @@ class Builder {
   tools::SpriteSet Run() {
     for (const SourceLine& line : src_.Lines()) Take(line);
     FinishImage();
+    FinishAnimation();
     if (perImage_) {
       std::vector<tools::Frame> own;
       for (size_t i = 0; i < set_.images.images.size(); ++i) {
@@ -59,6 +60,14 @@ class Builder {
     return tools::Layer{image, static_cast<int16_t>(-(z.width / 2)), static_cast<int16_t>(-(z.height / 2)), {}};
   }
 
+  // "animation <copies>": the same steps again for each further copy (a figure that looks the same
+  // in every facing).
+  void FinishAnimation() {
+    auto& animations = set_.animations.animations;
+    for (; copies_ > 1; --copies_) animations.push_back(animations.back());
+    copies_ = 1;
+  }
+
   void FinishImage() {
     if (canvas_) set_.images.images.push_back(canvas_->ToImage());
     canvas_.reset();
@@ -78,8 +87,10 @@ class Builder {
       set_.frames.frames.emplace_back();
       section_ = Section::kFrame;
     } else if (op == "animation") {
-      n(0);
+      if (line.words.size() > 2) src_.Fail(line, "animation [<copies>]");
       FinishImage();
+      FinishAnimation();
+      copies_ = line.words.size() == 2 ? static_cast<int>(src_.Int(line, 1, 1, 64)) : 1;
       set_.animations.animations.emplace_back();
       section_ = Section::kAnimation;
     } else if (op == "frames-per-image") {
@@ -178,6 +189,7 @@ class Builder {
   std::unique_ptr<Canvas> canvas_;
   Section section_ = Section::kNone;
   bool perImage_ = false;
+  int copies_ = 1;
 };
 
 }  // namespace

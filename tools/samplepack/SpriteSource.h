@@ -2,7 +2,8 @@
 // A sprite set described as shape lists. Each "image <w> <h>" starts a picture drawn by the
 // lines below it, each "frame" a frame built of "layer <image> <x> <y>" lines ("centre <image>"
 // puts the image's middle on the frame's point), each "animation" an animation of
-// "step <frame> <delay> [<x> <y>]" lines. "frames-per-image" gives every image a frame of its own
+// "step <frame> <delay> [<x> <y>]" lines ("animation <copies>" adds that many animations of the
+// same steps). "frames-per-image" gives every image a frame of its own
 // with the image centred on the frame's point, numbered before the frames written out.
 //
 // Shapes (colours "#rrggbb"): fill C; box x y w h C; outline x y w h C; clear x y w h;
