@@ -315,5 +315,19 @@ TEST_F(SkillMenuTest, CellsAreGreyYellowOrGreenByWhatTheHeroCanDo) {
   EXPECT_EQ(corner(2), GameUiColour(kMenuSlot, 18, 2)) << "an empty cell is only the layout's";
 }
 
+TEST_F(SkillMenuTest, BothTreesAndTheInformationBoxStayInsideThePageColumns) {
+  player->skills[kGuard].level = 1;
+  player->skillPoints = 2;
+  OpenTree();
+  menu->selectedCell = 1;
+  menu->nextLevel = 1;
+  EXPECT_EQ(TouchedOutsideThePage([this] { menu->Draw(); }), 0) << "first tree";
+  menu->treePage = 1;
+  menu->selectedCell = 1;
+  EXPECT_EQ(TouchedOutsideThePage([this] { menu->Draw(); }), 0) << "second tree";
+  menu->mode = CDvSkillMenu::kModeTabs;
+  EXPECT_EQ(TouchedOutsideThePage([this] { menu->Draw(); }), 0) << "tabs";
+}
+
 }  // namespace
 }  // namespace wipi

@@ -298,5 +298,21 @@ TEST_F(StateMenuDrawTest, ThePageCursorIsGreenOnlyWhileItHasTheKeys) {
   EXPECT_EQ(PagePixel(cursor.x + 1, cursor.y + 1), GameUiColour(kMenuSlot, 9, 7));
 }
 
+TEST_F(StateMenuDrawTest, EveryPageStaysInsideThePageColumns) {
+  player->statPoints = 3;
+  player->alignment = 70;
+  player->itemEffects[0] = uint32_t{kChargeRow} << 16 | 30;
+  player->itemEffects[4] = uint32_t{kChargeRow} << 16 | 1;
+  StartOn(kMovement);
+  Key(KS_KEYIDX_SELECT);
+  EXPECT_EQ(TouchedOutsideThePage([this] { menu->Draw(); }), 0) << "allocating";
+  menu->ResetCursor();
+  for (int page = 0; page < CDvStateMenu::kPageCount; ++page) {
+    menu->pageCursor->SetPos(0, page);
+    EXPECT_EQ(TouchedOutsideThePage([this] { menu->Draw(); }), 0) << "page " << page;
+  }
+  EXPECT_FALSE(Asserted());
+}
+
 }  // namespace
 }  // namespace wipi

@@ -12,6 +12,7 @@
 #include "CKsUIPopupUI.h"
 #include "DvGameUtil.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,22 @@ class MenuPageTest : public GameUiTest {
   uint16_t PagePixel(int x, int y) const {
     const auto [sx, sy] = OnScreen(x, y);
     return Pixel(sx, sy);
+  }
+
+  // Columns outside the 240-pixel page that a menu's drawing changed on a screen filled with a
+  // sentinel colour.
+  int TouchedOutsideThePage(const std::function<void()>& draw) {
+    constexpr uint16_t kSentinel = 0x1234;
+    CKsGraphics* g = CKsGraphics::Instance();
+    g->FillRect(0, 0, g->ScreenWidth(), g->ScreenHeight() + g->TopOffset(), kSentinel);
+    draw();
+    int touched = 0;
+    for (int y = 0; y < g->ScreenHeight(); ++y) {
+      for (int x = 0; x < g->ScreenWidth(); ++x) {
+        if ((x < 40 || x >= 280) && Pixel(x, y) != kSentinel) ++touched;
+      }
+    }
+    return touched;
   }
 
   // Level, class, 10 in each base stat, full HP and SP.
