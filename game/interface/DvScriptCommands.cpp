@@ -121,28 +121,10 @@ void ConsumeKey() {
   if (CKsInputKey* input = CKsInputKey::Instance()) input->ClearKey(true);
 }
 
-// The script manager's text fetch, called script start and pending quest. Its interface is
-// still growing: until a member is there, the commands go on without it.
-template <typename Mgr>
-const char* MgrText(Mgr* m, int32_t index) {
-  if constexpr (requires { m->GetText(index); }) return m->GetText(index);
-  else return nullptr;
-}
-template <typename Mgr>
-bool MgrStartScript(Mgr* m, const char* name) {
-  if constexpr (requires { m->StartScript(name); }) return m->StartScript(name);
-  else return false;
-}
-template <typename Mgr>
-uint32_t MgrPendingQuest(const Mgr* m) {
-  if constexpr (requires { m->PendingQuest(); }) return m->PendingQuest();
-  else return 0;
-}
-
 // A text parameter: the low 16 bits index the dialogue texts.
 const char* Text(int32_t value) {
   CGameScriptMgr* scripts = CGameScriptMgr::Instance();
-  const char* text = scripts ? MgrText(scripts, value & 0xFFFF) : nullptr;
+  const char* text = scripts ? scripts->GetText(value & 0xFFFF) : nullptr;
   return text ? text : "";
 }
 
@@ -246,7 +228,7 @@ ScriptNode* CmdGoto(CGameScript& s, ScriptNode* node) {
 ScriptNode* CmdCall(CGameScript&, ScriptNode* node) {
   char name[32];
   WipiFormat(name, sizeof name, "script/%03d.mls", static_cast<int>(node->P(0)));
-  if (CGameScriptMgr* scripts = CGameScriptMgr::Instance()) MgrStartScript(scripts, name);
+  if (CGameScriptMgr* scripts = CGameScriptMgr::Instance()) scripts->StartScript(name);
   return Next(node);
 }
 
@@ -461,7 +443,7 @@ ScriptNode* CmdAsk(CGameScript&, ScriptNode* node) {
 void SetPendingAnswer(uint32_t answer) {
   const CGameScriptMgr* scripts = CGameScriptMgr::Instance();
   CDvQuestMgr* quests = CDvQuestMgr::Instance();
-  const uint32_t quest = scripts ? MgrPendingQuest(scripts) : 0;
+  const uint32_t quest = scripts ? scripts->PendingQuest() : 0;
   if (!quests || quest == 0) return;
   for (QuestSlot& slot : quests->slots) {
     if ((slot.quest & 0xFFFF) != (quest & 0xFFFF)) continue;
