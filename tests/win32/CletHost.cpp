@@ -133,8 +133,10 @@ bool CletHost::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       commands_.emplace_back(text ? text : "(null)");
       return true;
     }
-    case WM_CLET_DESTROYED:
     case WM_CLET_OVERLAYDC:
+      if (onFrame) onFrame(reinterpret_cast<HDC>(wParam));
+      return true;
+    case WM_CLET_DESTROYED:
       return true;
     default:
       return false;

@@ -70,6 +70,8 @@ class CletHost {
   int Count(UINT message) const;
   // The command texts of every WM_CLET_CONTROL (0x1112); "(null)" for a null text.
   const std::vector<std::string>& Commands() const { return commands_; }
+  // Called with each frame's device context (WM_CLET_OVERLAYDC), while it holds the frame.
+  std::function<void(HDC)> onFrame;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

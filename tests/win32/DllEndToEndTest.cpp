@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +20,58 @@ constexpr intptr_t kKeyFive = 53;
 constexpr UINT kDestroyed = 0x471;
 constexpr UINT kOverlayDc = 0x1114;
 constexpr UINT kPaint = 0xA600;
+constexpr int kPointerPress = 23;
+constexpr int kPointerRelease = 24;
+constexpr intptr_t kKeyDown = -2;
+constexpr intptr_t kKeyRight = -4;
+constexpr intptr_t kKeySelect = -5;
+constexpr intptr_t kKeyZero = 48;
+// The main menu's overlay items.
+constexpr int kContinue = 0;
+constexpr int kNewGame = 1;
+constexpr size_t kSaveFileBytes = 6292;
+
+// The overlay's six-word pointer record.
+struct PointerRecord {
+  int32_t x, y, type, key, argument, value;
+};
+
+// The 320 x 240 frame the game presents, as 0x00RRGGBB words.
+using Frame = std::vector<uint32_t>;
+
+Frame ReadFrame(HDC dc) {
+  Frame pixels;
+  HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+  BITMAP info = {};
+  if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return pixels;
+  BITMAPINFO header = {};
+  header.bmiHeader.biSize = sizeof header.bmiHeader;
+  header.bmiHeader.biWidth = info.bmWidth;
+  header.bmiHeader.biHeight = -info.bmHeight;
+  header.bmiHeader.biPlanes = 1;
+  header.bmiHeader.biBitCount = 32;
+  pixels.resize(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+  if (!GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &header, DIB_RGB_COLORS)) pixels.clear();
+  return pixels;
+}
+
+// The share of pixels that differ clearly between two frames of one size.
+double DifferentShare(const Frame& a, const Frame& b) {
+  if (a.empty() || a.size() != b.size()) return 1;
+  size_t different = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d += std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF));
+    different += d > 60;
+  }
+  return double(different) / a.size();
+}
+
+size_t NonBlack(const Frame& f) {
+  size_t n = 0;
+  for (uint32_t p : f) n += (p & 0xFFFFFF) != 0;
+  return n;
+}
 
 class DllEndToEndTest : public ::testing::Test {
  protected:
@@ -51,6 +106,45 @@ class DllEndToEndTest : public ::testing::Test {
   }
 
   std::wstring Data(const std::wstring& name) const { return temp / (L"_drovane\\" + name); }
+  size_t FileSize(const std::wstring& name) const {
+    std::string bytes;
+    return win32test::ReadWholeFile(Data(name), &bytes) ? bytes.size() : 0;
+  }
+  void Key(intptr_t code) {
+    host.Clet().handleCletEvent(kKeyPress, code, 0);
+    host.Pump(60);
+    host.Clet().handleCletEvent(kKeyRelease, code, 0);
+    host.Pump(60);
+  }
+  // An overlay button: the press with its index, the release that selects.
+  void Button(int index) {
+    PointerRecord press{160, 120, kPointerPress, static_cast<int32_t>(kKeyDown), index, 0};
+    host.Clet().handleCletEvent(kPointerPress, reinterpret_cast<intptr_t>(&press), 0);
+    host.Pump(60);
+    PointerRecord release{160, 120, kPointerRelease, static_cast<int32_t>(kKeySelect), 0, 0};
+    host.Clet().handleCletEvent(kPointerRelease, reinterpret_cast<intptr_t>(&release), 0);
+    host.Pump(120);
+  }
+  // The overlay commands so far, for a failure's message.
+  std::string Trace() const {
+    std::string t;
+    for (const std::string& c : host.Commands()) t += c + " ";
+    std::string log;
+    if (win32test::ReadWholeFile(Data(L"ks_assert.log"), &log)) t += "| " + std::string(log.c_str());
+    return t;
+  }
+  // From the start to the main menu: the logo, the title, a key.
+  void ToMainMenu() {
+    ASSERT_TRUE(host.PumpUntil([&] { return CommandCount("AnyTouch") >= 1; }, 20000));
+    const int menus = CommandCount("changeToMainMenuControl");
+    Key(kKeyFive);
+    ASSERT_TRUE(host.PumpUntil([&] { return CommandCount("changeToMainMenuControl") >= menus + 2; }, 5000));
+  }
+  // Frames until play has shown the HUD (the game controls come last in entering).
+  void ToPlay(int controlsBefore) {
+    ASSERT_TRUE(host.PumpUntil([&] { return CommandCount("changeToGameControl") > controlsBefore; }, 20000));
+    host.Pump(1500);
+  }
   int CommandCount(const std::string& command) const {
     return static_cast<int>(std::count(host.Commands().begin(), host.Commands().end(), command));
   }
@@ -133,6 +227,66 @@ TEST_F(DllEndToEndTest, TheGameShowsTheLogoThenTheTitleThenTheMainMenu) {
   host.Pump(200);
   EXPECT_EQ(host.Count(kDestroyed), 0);
   EXPECT_FALSE(win32test::Exists(Data(L"ks_assert.log")));
+}
+
+// A new game plays until the autosave has written its slot; a second start of the library
+// continues that slot into play, on the same screen.
+TEST_F(DllEndToEndTest, ANewGameAutosavesAndASecondStartContinuesIt) {
+  Frame last;
+  host.onFrame = [&](HDC dc) { last = ReadFrame(dc); };
+  Start(0);
+  ToMainMenu();
+  // NEW GAME, slot 0, the second class.
+  Button(kNewGame);
+  Button(0);
+  Key(kKeyZero);  // the key the touch left held makes way
+  Key(kKeyRight);
+  int controls = CommandCount("changeToGameControl");
+  Key(kKeySelect);
+  ToPlay(controls);
+  // The autosave comes 16 seconds into play.
+  ASSERT_TRUE(host.PumpUntil([&] { return FileSize(L"Save0.dat") > 0; }, 30000)) << Trace();
+  host.Pump(500);
+  const Frame first = last;
+  ASSERT_EQ(first.size(), 320u * 240u);
+  EXPECT_GT(NonBlack(first), first.size() / 2) << Trace();
+  EXPECT_EQ(FileSize(L"Save0.dat"), kSaveFileBytes);
+  EXPECT_FALSE(win32test::Exists(Data(L"Save0.dat.tmp")));
+  Destroy();
+
+  // Started again, keeping the data: CONTINUE, slot 0.
+  CletHost again;
+  ASSERT_TRUE(again.CreateHostWindow());
+  ASSERT_TRUE(again.Load(win32test::ExeDir() + L"drovane.dll"));
+  again.onFrame = [&](HDC dc) { last = ReadFrame(dc); };
+  ASSERT_EQ(again.Start(1), 1);
+  auto commands = [&](const char* c) {
+    return static_cast<int>(std::count(again.Commands().begin(), again.Commands().end(), std::string(c)));
+  };
+  ASSERT_TRUE(again.PumpUntil([&] { return commands("AnyTouch") >= 1; }, 20000));
+  again.Clet().handleCletEvent(kKeyPress, kKeyFive, 0);
+  again.Clet().handleCletEvent(kKeyRelease, kKeyFive, 0);
+  ASSERT_TRUE(again.PumpUntil([&] { return commands("changeToMainMenuControl") >= 2; }, 5000));
+  for (int index : {kContinue, 0}) {
+    PointerRecord press{160, 120, kPointerPress, static_cast<int32_t>(kKeyDown), index, 0};
+    again.Clet().handleCletEvent(kPointerPress, reinterpret_cast<intptr_t>(&press), 0);
+    again.Pump(60);
+    PointerRecord release{160, 120, kPointerRelease, static_cast<int32_t>(kKeySelect), 0, 0};
+    again.Clet().handleCletEvent(kPointerRelease, reinterpret_cast<intptr_t>(&release), 0);
+    again.Pump(120);
+  }
+  ASSERT_TRUE(again.PumpUntil([&] { return commands("changeToGameControl") >= 1; }, 20000));
+  // Once the fade-in is over.
+  again.Pump(1000);
+  EXPECT_TRUE(again.PumpUntil([&] { return NonBlack(last) > last.size() / 2; }, 10000));
+  again.Pump(500);
+  // The same map round the same hero with the same HUD: the clock's digits and the clouds may
+  // differ.
+  ASSERT_EQ(last.size(), first.size());
+  EXPECT_LT(DifferentShare(first, last), 0.15);
+  EXPECT_EQ(again.Count(kDestroyed), 0);
+  EXPECT_FALSE(win32test::Exists(Data(L"ks_assert.log")));
+  again.Clet().destroyClet();
 }
 
 TEST_F(DllEndToEndTest, PaintPostsTheEventToTheWindow) {

@@ -57,13 +57,8 @@ class HeroRoadTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     fs::copy(DROVANE_SAMPLE_PACK_DIR, LibraryDir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    // What the sample world does not draw yet: the slime, the map objects and the effect sets.
-    AddMissing("char/001.pzx", SpriteSetBytes(20, std::vector<int>(24, 2)));
+    // The writer map's block and switch are map object 1, which the sample world has no set for.
     AddMissing("Obj/001.pzx", SpriteSetBytes(21, std::vector<int>(12, 1)));
-    for (const char* name : {"BattleEffect", "StatusEffect", "Emoticon"})
-      AddResource(std::string("com/") + name + ".pzx", SpriteSetBytes(23, std::vector<int>(48, 1)));
-    for (const char* name : {"ComEffect", "IdentifyEffect", "SkillEffect"})
-      AddMissing(std::string("dynamic/") + name + ".pzx", SpriteSetBytes(22, std::vector<int>(120, 1)));
     WriteMap();
     os->SetClock(1000000);
     FillHostArgs();
