@@ -150,6 +150,8 @@ class CDvItemMenu : public CDvMenuBase {
   void DeleteEffect();
   void EndAnalysis(bool identify);
   bool UseWaitingConsumable(int32_t index);
+  // "Use" from the menu: the quick-use rules on an inventory index.
+  int32_t UseFromMenu(int32_t index);
   // One piece of the consumable at slot s used up; false when none is left.
   static bool UseUpOne(int32_t slot);
   void OpenQuickSlotPopup(int32_t index);

@@ -609,7 +609,7 @@ TEST_F(CDvGameUITest, GaugesOfAZeroMaximumAreEmpty) {
 }
 
 // Tab pages: frame (group 0), title, the tab's group and, for the store and the blacksmith,
-// group 2; besides them only the groups of the tab's own menu (STATS 9-11, SKILL 17-19).
+// group 2; besides them only the groups of the tab's own menu (STATS 9-11, ITEM 12, SKILL 17-19).
 class GameUiTabPageTest : public CDvGameUITest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GameUiTabPageTest, DrawsFrameTitleAndTheTabsGroup) {
@@ -624,7 +624,8 @@ TEST_P(GameUiTabPageTest, DrawsFrameTitleAndTheTabsGroup) {
   EXPECT_EQ(groupPixel(tab + 1), GameUiColour(kMenuSlot, tab + 1, 0));
   for (int g = 1; g < kMenuGroups - 1; ++g) {
     if (g == tab + 1) continue;
-    const bool menusOwn = (tab == 0 && g >= 9 && g <= 11) || (tab == 2 && g >= 17 && g <= 19);
+    const bool menusOwn =
+        (tab == 0 && g >= 9 && g <= 11) || (tab == 1 && g == 12) || (tab == 2 && g >= 17 && g <= 19);
     if (menusOwn) continue;
     const bool shown = g == 2 && (tab == 5 || tab == 6);
     EXPECT_EQ(groupPixel(g), shown ? GameUiColour(kMenuSlot, g, 0) : 0) << "group " << g;
@@ -652,7 +653,9 @@ TEST_F(CDvGameUITest, TheTabBarDimsThePartWithoutTheKeys) {
     g->FillRect(0, 0, g->ScreenWidth(), g->ScreenHeight(), 0xFFFF);
     ui->Draw();
     const bool d0 = Pixel(p0.x, p0.y) != 0xFFFF, d1 = Pixel(p1.x, p1.y) != 0xFFFF, d2 = Pixel(p2.x, p2.y) != 0xFFFF;
-    EXPECT_EQ(d0, c.dimmed == 0) << c.tab << "/" << c.focus;
+    // The ITEM tab's own page dims element 0 while it has the keys.
+    const bool itemDims = c.tab == 1 && c.focus == 1;
+    EXPECT_EQ(d0, c.dimmed == 0 || itemDims) << c.tab << "/" << c.focus;
     EXPECT_EQ(d1, c.dimmed == 1) << c.tab << "/" << c.focus;
     EXPECT_EQ(d2, c.dimmed == 1 || c.dimmed == 2) << c.tab << "/" << c.focus;
     ui->CurrentMenu()->focus = 0;
