@@ -184,7 +184,9 @@ ScriptNode* CmdIfFlag(CGameScript& s, ScriptNode* node) {
   return s.RunBlock(node->next, !(known && Vars().flags[i] == node->P(1)));
 }
 
-bool SwitchIndex(int line, int32_t i) { return Check(line, i >= 0 && i < DvScriptVariables::kSwitchCount, kKsOutOfArrayIndex); }
+bool SwitchIndex(int line, int32_t i) {
+  return Check(line, i >= 0 && i < DvScriptVariables::kSwitchCount, kKsOutOfArrayIndex);
+}
 
 ScriptNode* CmdIfSwitch(CGameScript& s, ScriptNode* node) {
   const int32_t i = node->P(0);
@@ -740,7 +742,9 @@ ScriptNode* CmdCameraScroll(CGameScript&, ScriptNode* node) {
   CDvMap* map = Map();
   if (CDvObjectMgr* objects = Objects()) objects->FixCamera();
   const int32_t vw = ScreenWidth(), vh = ScreenHeight();
-  const int32_t tx = RoundTo8(std::max(std::min(kTile * node->P(0) + kTile / 2, kTile * map->Width() - vw / 2), vw / 2));
+  // The target centre keeps the view inside the map.
+  const int32_t tx =
+      RoundTo8(std::max(std::min(kTile * node->P(0) + kTile / 2, kTile * map->Width() - vw / 2), vw / 2));
   const int32_t ty =
       RoundTo8(std::max(std::min(kTile * node->P(1) + kTile / 2, kTile * map->Height() - vh / 2), vh / 2));
   int32_t x = RoundTo8(vw / 2 + map->CameraX());

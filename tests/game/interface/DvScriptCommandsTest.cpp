@@ -188,7 +188,8 @@ const EffectCase kEffectCases[] = {
        }},
       {"NPCS_ACTION first past last does nothing", {{SCRIPT_NPCS_ACTION, {3, 2, 6, 3}}}, nullptr,
        [](T& t) { EXPECT_NE(t.Npc(3).action, 6); }},
-      {"OBJECT_STATE shows and marks a blocking object", {{SCRIPT_OBJECT_STATE, {1, 0, 0}}, {SCRIPT_OBJECT_STATE, {1, 1, 0}}},
+      {"OBJECT_STATE shows and marks a blocking object",
+       {{SCRIPT_OBJECT_STATE, {1, 0, 0}}, {SCRIPT_OBJECT_STATE, {1, 1, 0}}},
        nullptr,
        [](T& t) {
          EXPECT_TRUE(t.Ground().visible);

@@ -149,7 +149,8 @@ class ScriptCommandsTest : public GameUiTest {
     const std::vector<uint8_t> set = SmallSet();
     // The map objects' sprite, the item icons of field items, the emoticons of SPEAKER_EFFECT, the
     // fairy and a picture for the image commands.
-    for (const char* name : {"Obj/001.pzx", "com/ItemIcon.pzx", "com/Emoticon.pzx", "com/Fairy.pzx", "script/pic.pzx"}) {
+    for (const char* name :
+         {"Obj/001.pzx", "com/ItemIcon.pzx", "com/Emoticon.pzx", "com/Fairy.pzx", "script/pic.pzx"}) {
       AddResource(name, std::string(set.begin(), set.end()));
     }
     const std::vector<uint8_t> skills = Columns::Build(Columns::Skill(), kSkillRows, {}).BuildZt1();
