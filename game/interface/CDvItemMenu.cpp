@@ -286,7 +286,8 @@ KsRect Moved(KsRect r, int dx, int dy) {
 // Life
 
 void CDvItemMenu::Create() {
-  Destroy();
+  // Qualified: a derived menu's Destroy frees only its own part.
+  CDvItemMenu::Destroy();
   pageCursor_ = new (std::nothrow) CKsKeymap;
   equipCursor_ = new (std::nothrow) CKsKeymap;
   bagCursor_ = new (std::nothrow) CKsKeymapScroll;
