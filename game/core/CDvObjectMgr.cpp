@@ -1031,4 +1031,6 @@ void CDvObjectMgr::ClearAll(bool all) {
   for (CDvNumberObject& n : numbers_) n.Clear();
   spawnedMonsters_ = 0;
   std::fill(std::begin(created_), std::end(created_), 0);
+  // A script's fixed camera belongs to the map it was set on.
+  cameraFixed_ = false;
 }

@@ -282,6 +282,17 @@ TEST_F(ScriptFrameTest, ScriptEndGivesTheCameraBackToTheHero) {
   EXPECT_EQ(script->speakerId.Word(), 0u);
 }
 
+TEST_F(ScriptFrameTest, AFixedCameraFollowsTheHeroAgainOnTheNextMap) {
+  ScriptNode* node = Load({{SCRIPT_CAMERA_SET, {30, 20}}, {SCRIPT_LABEL, {99}}});
+  ASSERT_EQ(Frame(node), At(1));
+  ASSERT_TRUE(objects->IsCameraFixed());
+  // A map change clears the objects of the old map.
+  objects->ClearAll(false);
+  npcs.clear();
+  EXPECT_FALSE(objects->IsCameraFixed());
+  EXPECT_EQ(objects->GetCameraTarget(), player.get());
+}
+
 TEST_F(ScriptFrameTest, FadeWaitsForTheRunningFadeThenStartsItsOwn) {
   effects->Start(CDvScreenEffMgr::kFadeToBlack, 0);
   ASSERT_EQ(effects->State(), CDvScreenEffMgr::kRunning);
