@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"BackGivesTheTabBarTheKeys", {false, 3, 1}, kBack, true, {true, 3, 0, false, true}, kNone},
         // The NPC tabs have no tab bar.
         KeyCase{"StoreIgnoresLeft", {false, 5, 1}, KS_KEYIDX_LEFT, true, {true, 5, 1, false, true}, kNone},
-        KeyCase{"StoreIgnoresOne", {false, 5, 1}, 1, true, {true, 5, 1, false, true}, kNone},
+        // The shop takes 1 as its category key, which it answers with -1.
+        KeyCase{"StoreIgnoresOne", {false, 5, 1}, 1, false, {true, 5, 1, false, true}, kNone},
         KeyCase{"BlacksmithIgnoresRightUnfocused", {false, 6, 0}, KS_KEYIDX_RIGHT, true, {true, 6, 0, false, true},
                 kNone},
         KeyCase{"ItemsIgnoresDownUnfocused", {false, 7, 0}, KS_KEYIDX_DOWN, true, {true, 7, 0, false, true}, kNone},
