@@ -194,6 +194,8 @@ CDvMenuBase* CDvGameUI::OpenMenu(int32_t tab, int32_t shopKind, int32_t category
   if (CKsSound* sound = CKsSound::Instance()) sound->StopBgm();
   SelectTab(tab == kLastTabRequest ? lastTab_ : tab);
   if (currentTab_ == kTabStore && shopKind >= 0 && shopMenu_) shopMenu_->OpenList(shopKind, category);
+  // The goods list is shared with the store, whose closing empties it.
+  if (currentTab_ == kTabItems && networkMenu_) networkMenu_->OpenList(category < 0 ? 0 : category);
   if (currentTab_ >= kBarTabs || (currentTab_ == kTabItem && ItemMenuMode == kItemMenuRepair)) currentMenu_->focus = 1;
   if (CDvPlayer* player = Hero()) player->Stand(2, true, true, -1, -1);
   ItemMenuMode = kItemMenuNormal;

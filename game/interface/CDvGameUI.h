@@ -73,6 +73,7 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   static constexpr int32_t kTabSystem = 4;
   static constexpr int32_t kTabStore = 5;
   static constexpr int32_t kTabBlacksmith = 6;
+  static constexpr int32_t kTabItems = 7;
   static constexpr int32_t kQuickSlotCount = 8;
   static constexpr int32_t kQuickRecordCount = kQuickSlotCount + 1;
   static constexpr uint8_t kQuickEmpty = 0;

@@ -81,8 +81,10 @@ TEST_F(CDvNetworkMenuTest, ALaterOpeningGetsThePaidGoodsBackAfterAShopEmptiedThe
   ASSERT_NE(ui->OpenMenu(CDvGameUI::kTabStore, 2, 0), nullptr);
   ui->CloseMenu();
   ASSERT_TRUE(items->shopList[0].IsEmpty());
-  // The NPC's category 5 wraps to 0.
-  menu->OpenList(CDvShopMenu::kKindCharge);
+  // Opened again as the NPC opens it, at category 5, which wraps to 0.
+  ASSERT_EQ(ui->OpenMenu(CDvGameUI::kTabItems, CDvShopMenu::kKindCharge, CDvShopMenu::kKindCharge), menu);
+  ui->Update(true);
+  ASSERT_NE(menu->BuyList(), nullptr);
   EXPECT_EQ(menu->BuyList()->category, 0);
   EXPECT_EQ(items->shopList[0].id, kItemCharged);
 }
