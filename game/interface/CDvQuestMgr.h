@@ -44,6 +44,9 @@ class CDvQuestMgr : public CQuestSaveData, public CKsSingleton<CDvQuestMgr> {
     return false;
   }
 
+  // The quest popup of a dialog mode: 0 the offer, 1 the progress, 2 the report; none yet.
+  virtual void ShowQuestDialog(int32_t quest, int32_t mode) { (void)quest, (void)mode; }
+
   // The last quest of the story is complete; no quests yet (false).
   virtual bool IsFinalQuestDone() const { return false; }
 };

@@ -37,12 +37,6 @@ uint32_t DialogMode(int32_t kind) {
   return kind >= 1 && kind <= 3 ? static_cast<uint32_t>(kind - 1) : CGameScriptMgr::kNoDialog;
 }
 
-// The quest manager's popup, once the quest manager has one.
-template <typename Quests>
-void ShowQuestDialogOf(Quests* quests, int32_t quest, int32_t mode) {
-  if constexpr (requires { quests->ShowQuestDialog(quest, mode); }) quests->ShowQuestDialog(quest, mode);
-}
-
 }  // namespace
 
 CGameScriptMgr::CGameScriptMgr() { LoadTexts(); }
@@ -100,7 +94,7 @@ bool CGameScriptMgr::StartMapScript(int32_t map, int32_t event) {
 
 uint32_t CGameScriptMgr::ShowQuestDialogNow(int32_t quest, uint32_t mode) {
   if (mode == kNoDialog) return 0;
-  if (CDvQuestMgr* quests = CDvQuestMgr::Instance()) ShowQuestDialogOf(quests, quest, static_cast<int32_t>(mode));
+  if (CDvQuestMgr* quests = CDvQuestMgr::Instance()) quests->ShowQuestDialog(quest, static_cast<int32_t>(mode));
   return 1;
 }
 

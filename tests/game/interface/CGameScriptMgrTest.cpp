@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +19,18 @@ namespace {
 
 using drovane::tools::MlsWriter;
 
+// The quest popups asked for, as (quest, mode).
+class PopupQuestMgr : public CDvQuestMgr {
+ public:
+  void ShowQuestDialog(int32_t quest, int32_t mode) override { popups.emplace_back(quest, mode); }
+  std::vector<std::pair<int32_t, int32_t>> popups;
+};
+
 class GameScriptMgrTest : public GameScriptTest {
  protected:
+  std::unique_ptr<CDvQuestMgr> MakeQuests() override { return std::make_unique<PopupQuestMgr>(); }
+  std::vector<std::pair<int32_t, int32_t>>& Popups() { return static_cast<PopupQuestMgr*>(quests.get())->popups; }
+
   std::vector<std::pair<std::string, std::string>> PackedScripts() override {
     return {
         {"script/map/005_099.mls", "SET_SWITCH 0 7\nEND"},
@@ -51,27 +62,32 @@ TEST_F(GameScriptMgrTest, MapEvent98WithoutItsFileRunsEvent99) {
   EXPECT_FALSE(Logged()) << Log();
 }
 
-TEST_F(GameScriptMgrTest, QuestScriptsThatRunHoldTheirQuestUntilTheLastScriptEnds) {
+TEST_F(GameScriptMgrTest, QuestScriptsHoldTheirPopupUntilTheLastScriptEnds) {
+  using PopupList = std::vector<std::pair<int32_t, int32_t>>;
   struct Case {
     int32_t quest, kind;
     uint32_t answer;
     bool runs;
+    PopupList atOnce, after;
   };
   const Case cases[] = {
-      {1, 1, 1, true},   // the offer follows its script
-      {1, 2, 1, true},   // no progress popup follows, but the quest is held meanwhile
-      {1, 3, 1, true},   // report
-      {3, 0, 1, true},   // "Y" carries no popup
-      {4, 1, 1, false},  // no file: the popup at once
-      {4, 3, 1, false},
-      {4, 0, 0, false},
-      {4, 4, 0, false},
-      {2, 1, 1, false},  // a damaged file acts as a missing one
+      {1, 1, 1, true, {}, {{1, 0}}},   // the offer follows its script
+      {1, 2, 1, true, {}, {}},         // no progress popup follows, but the quest is held meanwhile
+      {1, 3, 1, true, {}, {{1, 2}}},   // report
+      {3, 0, 1, true, {}, {}},         // "Y" carries no popup
+      {4, 1, 1, false, {{4, 0}}, {}},  // no file: the popup at once
+      {4, 2, 1, false, {{4, 1}}, {}},
+      {4, 3, 1, false, {{4, 2}}, {}},
+      {4, 0, 0, false, {}, {}},
+      {4, 4, 0, false, {}, {}},
+      {2, 1, 1, false, {{2, 0}}, {}},  // a damaged file acts as a missing one
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.quest) + "/" + std::to_string(c.kind);
+    Popups().clear();
     EXPECT_EQ(scripts->StartQuestScript(c.quest, c.kind), c.answer) << what;
     EXPECT_EQ(scripts->Count(), c.runs ? 1 : 0) << what;
+    EXPECT_EQ(Popups(), c.atOnce) << what;
     const bool holds = c.runs && c.kind >= 1 && c.kind <= 3;
     EXPECT_EQ(scripts->PendingQuest(), holds ? static_cast<uint32_t>(c.quest) : 0u) << what;
     if (holds) {
@@ -79,6 +95,7 @@ TEST_F(GameScriptMgrTest, QuestScriptsThatRunHoldTheirQuestUntilTheLastScriptEnd
     }
     if (!c.runs) continue;
     EXPECT_EQ(FramesToEnd(), 1) << what;
+    EXPECT_EQ(Popups(), c.after) << what;
     EXPECT_EQ(scripts->PendingQuest(), 0u) << what;
   }
   EXPECT_EQ(Shutdowns(), 0u);
@@ -88,11 +105,22 @@ TEST_F(GameScriptMgrTest, ASecondQuestScriptIsRefusedWhileOneIsPending) {
   ASSERT_EQ(scripts->StartQuestScript(1, 1), 1u);
   EXPECT_EQ(scripts->StartQuestScript(1, 3), 0u);
   EXPECT_EQ(scripts->StartQuestScript(4, 1), 0u) << "not even a popup";
+  EXPECT_TRUE(Popups().empty());
   EXPECT_EQ(scripts->Count(), 1);
-  // StopAll keeps the pending quest.
+  // StopAll keeps the pending quest, and shows no popup.
   scripts->StopAll();
   EXPECT_EQ(scripts->PendingQuest(), 1u);
   EXPECT_EQ(scripts->StartQuestScript(1, 3), 0u);
+  EXPECT_TRUE(Popups().empty());
+}
+
+TEST_F(GameScriptMgrTest, AFailedQuestStartLeavesLaterQuestScriptsFree) {
+  EXPECT_EQ(scripts->StartQuestScript(2, 1), 1u);
+  EXPECT_EQ(scripts->PendingQuest(), 0u);
+  EXPECT_EQ(scripts->StartQuestScript(1, 3), 1u);
+  EXPECT_EQ(scripts->Count(), 1);
+  EXPECT_EQ(FramesToEnd(), 1);
+  EXPECT_EQ(Popups(), (std::vector<std::pair<int32_t, int32_t>>{{2, 0}, {1, 2}}));
 }
 
 TEST_F(GameScriptMgrTest, AQuestKindPastTheLettersIsLoggedAndStartsNothing) {
@@ -102,6 +130,7 @@ TEST_F(GameScriptMgrTest, AQuestKindPastTheLettersIsLoggedAndStartsNothing) {
     EXPECT_NE(Log().find(kKsOutOfArrayIndex), std::string::npos) << kind;
   }
   EXPECT_EQ(scripts->Count(), 0);
+  EXPECT_TRUE(Popups().empty());
   EXPECT_EQ(Shutdowns(), 0u);
 }
 
