@@ -195,7 +195,7 @@ void CDvGameState::Enter() {
     }
     if (CDvItemMgr* items = CDvItemMgr::Instance()) items->InitNewGame(chosenClass, slotUsed);
     if (CDvTimeMgr* time = CDvTimeMgr::Instance()) time->SetMinute(kStartMinute);
-    if (CDvQuestMgr* quests = CDvQuestMgr::Instance()) quests->StartQuest(1);
+    if (CDvQuestMgr* quests = CDvQuestMgr::Instance()) quests->StartQuest(1, false);
   }
 
   LoadingStep(2);

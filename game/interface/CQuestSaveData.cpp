@@ -24,7 +24,7 @@ uint32_t Le32(const uint8_t* p) {
 
 }  // namespace
 
-void CQuestSaveData::ClearSaveData() {
+void CQuestSaveData::Clear() {
   std::memset(states, kStateNotStarted, sizeof states);
   for (QuestSlot& slot : slots) slot = QuestSlot();
 }
@@ -70,3 +70,18 @@ bool CQuestSaveData::Read(const uint8_t* b, int32_t length) {
   }
   return true;
 }
+
+void QuestSlot::LoadObjectives(int32_t) {
+  for (QuestObjective& o : objectives) o.Clear();
+}
+
+void QuestSlot::Clear() {
+  quest = 0;
+  for (QuestObjective& o : objectives) o.Clear();
+}
+
+int32_t CQuestSaveData::FindSlot(int32_t) const { return -1; }
+
+QuestSlot* CQuestSaveData::FindObjective(int32_t, int32_t, bool) { return nullptr; }
+
+const QuestSlot* CQuestSaveData::FindObjective(int32_t, int32_t, bool) const { return nullptr; }
