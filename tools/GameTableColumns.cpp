@@ -77,6 +77,15 @@ const std::vector<uint8_t>& GameTableColumns::Map() {
   return types;
 }
 
+const std::vector<uint8_t>& GameTableColumns::Quest() {
+  static const std::vector<uint8_t> types{
+      kU8,  Text(24), kU8,  kU8,  kU8,  kI16, kI16, kI8,  kI32, kI8,   // 0-9
+      kI32, kI8,      kI32, kI16, kI8,  kI32, kI16, kI16, kI32, kI32,  // 10-19
+      kI32, kI8,      kI16, kI16, kU8,  kU8,                           // 20-25
+  };
+  return types;
+}
+
 KxlWriter GameTableColumns::Build(const std::vector<uint8_t>& types, int rowCount, const Cells& cells) {
   for (const auto& [at, cell] : cells) {
     if (at.first < 0 || at.first >= rowCount || at.second < 0 || at.second >= static_cast<int>(types.size())) {

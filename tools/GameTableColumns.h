@@ -40,6 +40,12 @@ class GameTableColumns {
   // up, below 50), time rule, entry quests (50 and up, below 50), the maps north, east, south and
   // west on a signpost, the town on the world map.
   static const std::vector<uint8_t>& Map();
+  // XlsQUEST 0-25: -, name, type (0 main, 2 repeatable), follow-ups after YES and NO (0 none),
+  // start item (-1 none), prerequisite, two conditions (type -1 always, value), two objectives
+  // (kind -1 none, target, required), report NPC, experience, completion points, gold, extra
+  // reward (type -1 none, value, amount), the towns on the world map before and after the start.
+  // Targets and counts are wider than the quest block keeps them.
+  static const std::vector<uint8_t>& Quest();
 
   // A table of rowCount rows of those columns: the given (row, column) cells, 0 or "" elsewhere.
   // Throws std::invalid_argument for a cell outside the table or one KxlWriter refuses.
