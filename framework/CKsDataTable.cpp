@@ -114,8 +114,7 @@ int32_t CKsDataTable::Load(uint8_t* buffer, int32_t length) {
 int32_t CKsDataTable::LoadFile(const char* name, bool tryDataFolder) {
   if (buffer_) return kOk;
   int32_t size = 0;
-  uint8_t* bytes = tryDataFolder ? KsLoadFileAuto(name, &size) : nullptr;
-  if (!bytes) bytes = KsLoadResourceAuto(name, &size);
+  uint8_t* bytes = KsLoadDataAuto(name, &size, tryDataFolder);
   if (!bytes) {
     lastError_ = kErrorLength;
     return kErrorLength;

@@ -60,8 +60,7 @@ int32_t CKsStringTable::Load(uint8_t* buffer, int32_t length) {
 int32_t CKsStringTable::LoadFile(const char* name, bool tryDataFolder) {
   if (buffer_) return 0;
   int32_t size = 0;
-  uint8_t* bytes = tryDataFolder ? KsLoadFileAuto(name, &size) : nullptr;
-  if (!bytes) bytes = KsLoadResourceAuto(name, &size);
+  uint8_t* bytes = KsLoadDataAuto(name, &size, tryDataFolder);
   if (bytes) Load(bytes, size);
   return 0;
 }

@@ -129,6 +129,11 @@ uint8_t* KsLoadResourceAuto(const char* name, int32_t* size) {
   return KsReadResource(name, IsZt1Name(name), size);
 }
 
+uint8_t* KsLoadDataAuto(const char* name, int32_t* size, bool tryDataFolder) {
+  uint8_t* bytes = tryDataFolder ? KsLoadFileAuto(name, size) : nullptr;
+  return bytes ? bytes : KsLoadResourceAuto(name, size);
+}
+
 int32_t KsFileOpen(const char* name, int32_t mode, int32_t access) { return MC_fsOpen(name, mode, access); }
 
 bool KsFileExists(const char* name) { return MC_fsIsExist(name, kAccess) == M_E_SUCCESS; }

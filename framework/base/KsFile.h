@@ -20,6 +20,9 @@ uint8_t* KsReadFile(const char* name, bool unpack, int32_t* size);
 // KsReadFile and KsReadResource, unpacking when ".zt1" appears anywhere in the name.
 uint8_t* KsLoadFileAuto(const char* name, int32_t* size);
 uint8_t* KsLoadResourceAuto(const char* name, int32_t* size);
+// The data folder's copy first (when tryDataFolder), else the resource of that name: a file put
+// in the data folder overrides what the resource library ships.
+uint8_t* KsLoadDataAuto(const char* name, int32_t* size, bool tryDataFolder = true);
 
 int32_t KsFileOpen(const char* name, int32_t mode, int32_t access);
 bool KsFileExists(const char* name);

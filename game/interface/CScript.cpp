@@ -41,8 +41,7 @@ void CScript::FreeNodes() {
 bool CScript::LoadFile(const char* name) {
   FreeNodes();
   int32_t size = 0;
-  uint8_t* bytes = KsLoadFileAuto(name, &size);
-  if (!bytes) bytes = KsLoadResourceAuto(name, &size);
+  uint8_t* bytes = KsLoadDataAuto(name, &size);
   if (!bytes) return false;
   const bool parsed = Parse(bytes, size);
   FreeFileBuffer(bytes);

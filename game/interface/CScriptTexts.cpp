@@ -29,8 +29,7 @@ void CScriptTexts::Clear() {
 bool CScriptTexts::Load(const char* name) {
   Clear();
   int32_t size = 0;
-  uint8_t* bytes = KsLoadFileAuto(name, &size);
-  if (!bytes) bytes = KsLoadResourceAuto(name, &size);
+  uint8_t* bytes = KsLoadDataAuto(name, &size);
   if (!bytes) return false;
   const bool parsed = Parse(bytes, size);
   FreeFileBuffer(bytes);
