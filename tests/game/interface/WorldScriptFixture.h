@@ -233,11 +233,15 @@ class WorldScriptTest : public GameScriptTest {
   // The top popup run until open, then answered with a key as the application hands it over
   // (the answer's callback runs at once; no frame follows).
   void Answer(int32_t code) {
-    ASSERT_GE(FramesUntil([&] {
+    ASSERT_TRUE(PopupOpens());
+    uiMgr->PopupKey(code);
+  }
+  // Frames until the top popup has opened; false when none does.
+  bool PopupOpens() {
+    return FramesUntil([&] {
       const CKsUIPopupUI* top = uiMgr->GetTopPopup();
       return top && top->IsOpen();
-    }, 20), 0);
-    uiMgr->PopupKey(code);
+    }, 20) >= 0;
   }
   bool ScriptRuns() const { return scripts->IsRunning(); }
   bool PopupOpen() const { return uiMgr->GetTopPopup() != nullptr; }
