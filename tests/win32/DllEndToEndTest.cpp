@@ -26,6 +26,7 @@ constexpr intptr_t kKeyDown = -2;
 constexpr intptr_t kKeyRight = -4;
 constexpr intptr_t kKeySelect = -5;
 constexpr intptr_t kKeyZero = 48;
+constexpr intptr_t kKeyHash = 35;
 // The main menu's overlay items.
 constexpr int kContinue = 0;
 constexpr int kNewGame = 1;
@@ -243,6 +244,10 @@ TEST_F(DllEndToEndTest, ANewGameAutosavesAndASecondStartContinuesIt) {
   Key(kKeyRight);
   int controls = CommandCount("changeToGameControl");
   Key(kKeySelect);
+  ToPlay(controls);
+  // The opening scene: "#" skips it.
+  controls = CommandCount("changeToGameControl");
+  Key(kKeyHash);
   ToPlay(controls);
   // The autosave comes 16 seconds into play.
   ASSERT_TRUE(host.PumpUntil([&] { return FileSize(L"Save0.dat") > 0; }, 30000)) << Trace();

@@ -7,8 +7,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "DlgWriter.h"
 #include "HeroSource.h"
 #include "LayoutSource.h"
+#include "MlsAssembler.h"
 #include "MapSource.h"
 #include "PixelFont.h"
 #include "SourceText.h"
@@ -98,6 +100,28 @@ std::vector<uint8_t> TownGrid(const SourceText& src) {
   return grid->Build();
 }
 
+// Every "<name>.txt" below the source folder, in name order, assembled into
+// "<folder>/<name>.mls"; their texts go into the one "<folder>/output.dlg".
+void PutScripts(Writer& out, const std::string& folder, const fs::path& sources) {
+  if (!fs::is_directory(sources)) throw SourceError(sources.string() + ": no such folder");
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(sources)) {
+    if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  tools::DlgWriter texts;
+  tools::MlsAssembler assembler(texts);
+  for (const fs::path& file : files) {
+    const std::string name = fs::relative(file, sources).replace_extension(".mls").generic_string();
+    try {
+      out.Put(folder + "/" + name, assembler.Assemble(ReadWholeFile(file)));
+    } catch (const std::invalid_argument& e) {
+      throw SourceError(file.string() + ": " + e.what());
+    }
+  }
+  out.Put(folder + "/output.dlg", texts.Build());
+}
+
 }  // namespace
 
 std::vector<uint8_t> SamplePack::LightSpot(int width, int height) {
@@ -168,6 +192,8 @@ std::vector<std::string> SamplePack::Build(const fs::path& sourceDir, const fs::
         }
       } else if (op == "map") {
         out.Put(target, MapSource::Read(source).Build());
+      } else if (op == "scripts") {
+        PutScripts(out, target, source);
       } else if (op == "copy") {
         out.Put(target, Bytes(ReadWholeFile(source)));
       } else {

@@ -19,6 +19,9 @@
 //                                         (HeroSource::ReadFigure)
 //   towns <data path> <town source>       the world map's town grid: "size <w> <h>", then
 //                                         "town <map> <x> <y> <w> <h>" rectangles (TownGridWriter)
+//   scripts <data folder> <source folder> every "<x>.txt" below the source folder assembled
+//                                         (MlsAssembler) into "<data folder>/<x>.mls", their
+//                                         texts in one "<data folder>/output.dlg"
 //   copy <data path> <file>               a file taken as it is
 // Source paths are relative to the source folder.
 #include <cstdint>

@@ -151,6 +151,9 @@ TEST_F(GameInPlayTest, ANewGameIsSavedLeftAndContinued) {
   AfterTouch();
   Key(KS_KEY_RIGHT);
   Key(KS_KEY_SELECT);
+  // The opening scene's first line: "#" skips the scene.
+  ASSERT_TRUE(RunUntil([&] { return CDvGameUI::Instance() && CDvGameUI::Instance()->IsTalkUp(); }, 200)) << AssertLog();
+  Key(KS_KEY_HASH);
   ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 200)) << "state " << app->StateId() << AssertLog();
   ASSERT_NE(CDvMap::Instance(), nullptr);
   EXPECT_EQ(CDvMap::Instance()->currentMap, CDvGameState::kFirstMap);

@@ -1,0 +1,196 @@
+// A new game with the sample pack as its resource library, driven by its own frame timer: the
+// opening scene (script/com/000.mls) plays on map 73 with its talk box, its lines advance by
+// key, and play begins on map 100 afterwards; "#" skips the scene to the same start. Neither
+// writes an assertion log.
+#include "BgmPlayer.h"
+#include "CDvApp.h"
+#include "CDvGameState.h"
+#include "CDvGameUI.h"
+#include "CDvMap.h"
+#include "CDvMenuState.h"
+#include "CDvObjectMgr.h"
+#include "CDvPlayer.h"
+#include "CGameScriptMgr.h"
+#include "CKsKeymap.h"
+#include "CletEntry.h"
+#include "CletPointerEvent.h"
+#include "DvManagerTable.h"
+#include "KsAssert.h"
+#include "KsEventType.h"
+#include "KsKeyCode.h"
+#include "PlatformFixture.h"
+#include "PlatformState.h"
+#include "TxBlitRegistry.h"
+#include "WaitingOs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace wipi {
+namespace {
+
+class GameOpeningTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    auto waiting = std::make_unique<WaitingOs>(temp_.path());
+    waiting_ = waiting.get();
+    SetOsDriver(waiting.get());
+    ResetPlatformForTest();
+    os = std::move(waiting);
+    window = os->AddWindow();
+    std::filesystem::copy(DROVANE_SAMPLE_PACK_DIR, LibraryDir(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    os->SetClock(1000000);
+    FillHostArgs();
+    ASSERT_EQ(startClet(6, args), 1);
+    app = DvApp();
+    ASSERT_NE(app, nullptr);
+    CDvApp::autoSaveClock = 0;
+    BgmPlayer::ResetForTest();
+    app->CDvApp::EvAppStart();
+  }
+  void TearDown() override {
+    if (app) {
+      app->frameTimer.Stop();
+      delete app->state;
+      app->state = nullptr;
+    }
+    DvDestroyManagers(DvAppManagers());
+    TxResetRegistriesForTest();
+    KsKeymapFeedbackFunc = nullptr;
+    BgmPlayer::ResetForTest();
+    if (GetApp()) destroyClet();
+    PlatformTest::TearDown();
+  }
+
+  void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      waiting_->CatchUp();
+      os->AdvanceClock(static_cast<uint64_t>(app->framePeriod));
+    }
+  }
+  template <typename Done>
+  bool RunUntil(Done done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      RunFrames(1);
+    }
+    return done();
+  }
+  void Key(int32_t code) {
+    handleCletEvent(KS_EVT_KEY_PRESS, code, 0);
+    RunFrames(1);
+    handleCletEvent(KS_EVT_KEY_RELEASE, code, 0);
+    RunFrames(1);
+  }
+  void Button(int32_t index) {
+    CletPointerEvent press{160, 120, KS_EVT_POINTER_PRESS, KS_KEY_DOWN, index, 0};
+    handleCletEvent(KS_EVT_POINTER_PRESS, reinterpret_cast<intptr_t>(&press), 0);
+    RunFrames(1);
+    CletPointerEvent release{160, 120, KS_EVT_POINTER_RELEASE, KS_KEY_SELECT, 0, 0};
+    handleCletEvent(KS_EVT_POINTER_RELEASE, reinterpret_cast<intptr_t>(&release), 0);
+    RunFrames(2);
+  }
+
+  CDvGameState* Game() const {
+    return app->StateId() == DV_STATE_GAME ? dynamic_cast<CDvGameState*>(app->State()) : nullptr;
+  }
+  bool InPlay() const { return Game() && Game()->subState == CDvGameState::kSubPlay; }
+  bool InOpening() const {
+    const CGameScriptMgr* scripts = CGameScriptMgr::Instance();
+    return Game() && Game()->subState == CDvGameState::kSubScript && Game()->IsPrologue() && scripts &&
+           scripts->IsRunning();
+  }
+  bool TalkUp() const {
+    const CDvGameUI* hud = CDvGameUI::Instance();
+    return hud && hud->IsTalkUp();
+  }
+  std::string TalkText() const {
+    const DvTalkBox& talk = CDvGameUI::Instance()->Talk();
+    return talk.text ? talk.text : "";
+  }
+  CDvPlayer* Hero() const {
+    CDvObjectMgr* objects = CDvObjectMgr::Instance();
+    return objects ? objects->GetPlayer() : nullptr;
+  }
+  bool Asserted() const { return std::filesystem::exists(DataDir() / kKsAssertLogName); }
+  std::string AssertLog() const { return Asserted() ? ReadDataFile(kKsAssertLogName).c_str() : ""; }
+
+  // From the title to the opening scene: NEW GAME, slot 0, the first class; until the scene's
+  // first talk box is up.
+  void ToOpeningTalk() {
+    ASSERT_TRUE(RunUntil([&] { return app->StateId() == DV_STATE_TITLE; }, 10));
+    RunFrames(150);
+    Key(KS_KEY_5);
+    ASSERT_EQ(app->StateId(), DV_STATE_MENU);
+    Button(CDvMenuState::kNewGame);
+    Button(0);
+    // The key the touch left held makes way for the keyboard's.
+    Key(KS_KEY_0);
+    Key(KS_KEY_SELECT);
+    ASSERT_TRUE(RunUntil([&] { return InOpening(); }, 200)) << "state " << app->StateId() << AssertLog();
+    ASSERT_NE(CDvMap::Instance(), nullptr);
+    EXPECT_EQ(CDvMap::Instance()->currentMap, CDvGameState::kPrologueMap);
+    ASSERT_TRUE(RunUntil([&] { return TalkUp(); }, 200)) << AssertLog();
+    EXPECT_TRUE(InOpening());
+  }
+  // Play has begun on map 100, the hero on its start tile, visible.
+  void ExpectPlayOnTheFirstMap() {
+    ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 200)) << AssertLog();
+    ASSERT_NE(CDvMap::Instance(), nullptr);
+    EXPECT_EQ(CDvMap::Instance()->currentMap, CDvGameState::kFirstMap);
+    EXPECT_FALSE(Game()->IsPrologue());
+    EXPECT_FALSE(CGameScriptMgr::Instance()->IsRunning());
+    EXPECT_FALSE(TalkUp());
+    ASSERT_NE(Hero(), nullptr);
+    EXPECT_EQ(Hero()->tileX, 8);
+    EXPECT_EQ(Hero()->tileY, 9);
+    RunFrames(30);
+    EXPECT_TRUE(InPlay());
+    EXPECT_FALSE(Platform().down);
+    EXPECT_FALSE(Asserted()) << AssertLog();
+  }
+
+  WaitingOs* waiting_ = nullptr;
+  CDvApp* app = nullptr;
+};
+
+TEST_F(GameOpeningTest, TheOpeningSceneTalksLineByLineThenPlayBeginsOnTheFirstMap) {
+  ToOpeningTalk();
+  // Each line waits for its keys: the first reveals what is not yet shown, the next closes it
+  // and the scene goes on to its next line.
+  std::set<std::string> lines;
+  int keys = 0;
+  while (InOpening() && keys < 40) {
+    if (TalkUp()) {
+      const std::string line = TalkText();
+      lines.insert(line);
+      RunFrames(10);
+      EXPECT_TRUE(TalkUp()) << "a line went by without a key";
+      EXPECT_EQ(TalkText(), line);
+    }
+    Key(KS_KEY_SELECT);
+    ++keys;
+    RunFrames(3);
+  }
+  EXPECT_FALSE(InOpening()) << "still in the scene after " << keys << " keys";
+  EXPECT_GE(lines.size(), 3u);
+  ExpectPlayOnTheFirstMap();
+}
+
+TEST_F(GameOpeningTest, HashSkipsTheOpeningSceneToTheFirstMap) {
+  ToOpeningTalk();
+  Key(KS_KEY_HASH);
+  // The jump closes the box; no later line of the scene shows.
+  ASSERT_TRUE(RunUntil([&] { return !InOpening(); }, 20)) << AssertLog();
+  EXPECT_FALSE(TalkUp());
+  ExpectPlayOnTheFirstMap();
+}
+
+}  // namespace
+}  // namespace wipi
