@@ -161,6 +161,37 @@ TEST_F(QuestWorldTest, ItemAdditionsCountAndItemsHeldAtTheStart) {
   }
 }
 
+// A monster's quest drop falls only while an open quest collects it; picked up by the action
+// key, it counts for that quest.
+TEST_F(QuestWorldTest, AQuestDropFallsWhileAQuestCollectsItAndCountsWhenPickedUp) {
+  for (bool collecting : {false, true}) {
+    SCOPED_TRACE(collecting);
+    quests->Reset();
+    items->InitNewGame(0, false);
+    Enter(kField);
+    if (collecting) Start(kQuestFetch);
+    Kill(Mob(kKeeper));
+    CDvObject* drop = nullptr;
+    for (int32_t i = 0; i < objects->LayerSize(0); ++i) {
+      CDvObject* o = objects->LayerObject(0, i);
+      if (o->id.type == DvObjFieldItem && o->IsAlive()) drop = o;
+    }
+    if (!collecting) {
+      EXPECT_EQ(drop, nullptr);
+      continue;
+    }
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->tableRow, kItemGem);
+    EXPECT_EQ(Done(kQuestFetch), 0);
+    hero->WarpTo(drop->tileX, drop->tileY, 2);
+    Frames(1);
+    Key(KS_KEY_SELECT);
+    EXPECT_EQ(Held(kItemGem), 1);
+    EXPECT_EQ(Done(kQuestFetch), 1);
+    EXPECT_EQ(State(kQuestFetch), CQuestSaveData::kStateActive);
+  }
+}
+
 // A map change counts its visit: the main quest's objective of map 13 is met by walking in.
 TEST_F(QuestWorldTest, AMapChangeCountsItsVisit) {
   Enter(kField);

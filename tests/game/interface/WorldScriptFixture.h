@@ -6,7 +6,7 @@
 // frame does; keys go to the top popup first, as the application gives them.
 //
 // Map 10, the field: layer 1 places a trigger (event 7), a trigger without a script (event 8),
-// the elder (NPC 1), the guard (NPC 2) and three slimes; its portals lead to map 11 (closed
+// the elder (NPC 1), the guard (NPC 2), three slimes and a keeper of rubies; its portals lead to map 11 (closed
 // until quest 3 has started), 12 (by day only), 13 (open) and 16 (the entry quest 5).
 // Map 13 places one map object and the guard; map 14 is a boss's lair.
 #include "CDvMapObject.h"
@@ -53,6 +53,7 @@ inline constexpr int kHeight = 15;
 // XlsChar rows.
 inline constexpr int kRowHero = 0;
 inline constexpr int kRowSlime = 3;
+inline constexpr int kRowKeeper = 4;  // drops a ruby while a quest collects rubies
 inline constexpr int kRowKing = 5;  // kind 7
 inline constexpr int kCharRows = 6;
 inline constexpr int kRespawnFrames = 400;
@@ -79,6 +80,7 @@ inline constexpr std::pair<int, int> kHeroTile{10, 7};
 inline constexpr std::pair<int, int> kTrigger{6, 4}, kDeadTrigger{8, 4};
 inline constexpr std::pair<int, int> kElder{12, 5}, kGuard{15, 5};
 inline constexpr std::pair<int, int> kSlimes[kHuntKills] = {{4, 11}, {8, 11}, {12, 11}};
+inline constexpr std::pair<int, int> kKeeper{16, 11};
 inline constexpr int kTriggerEvent = 7;
 inline constexpr int kDeadTriggerEvent = 8;
 // Portal tiles on map 10 (one-tile areas).
@@ -356,6 +358,8 @@ class WorldScriptTest : public GameScriptTest {
     };
     row(kRowHero, "PALADIN", 0, 1);
     row(kRowSlime, "Slime", 1, 5);
+    row(kRowKeeper, "Keeper", 1, 5);
+    chars[{kRowKeeper, 34}] = int64_t{kItemGem};
     row(kRowKing, "Ogre King", 7, 20);
     AddTable("XlsChar", Columns::Build(Columns::Char(), kCharRows, chars));
 
@@ -464,6 +468,7 @@ class WorldScriptTest : public GameScriptTest {
     figure(field, kElder, true, kNpcElder);
     figure(field, kGuard, true, kNpcGuard);
     for (const auto& at : kSlimes) figure(field, at, false, kRowSlime);
+    figure(field, kKeeper, false, kRowKeeper);
     WriteMapFile(kField, field);
 
     drovane::tools::MapWriter mine(kWidth, kHeight, 1);
