@@ -295,5 +295,67 @@ TEST_F(QuestWorldTest, AQuestFromItsOfferToItsFollowUp) {
   EXPECT_EQ(Elder()->questMark, 0) << "quest 3 can start now";
 }
 
+// The report script of quest 6 asks YES or NO; the answer goes into the quest's slot, and the
+// report's follow-up is column 3's after YES and column 4's after NO.
+class QuestChoiceTest : public QuestWorldTest {
+ protected:
+  std::vector<std::pair<int, char>> QuestScripts() const override {
+    std::vector<std::pair<int, char>> out = QuestWorldTest::QuestScripts();
+    out.insert(out.end(), {{kQuestChoice, 'E'}, {kQuestAfterYes, 'S'}, {kQuestAfterNo, 'S'}});
+    return out;
+  }
+  std::string QuestScriptSource(int quest, int kind) const override {
+    if (quest == kQuestChoice) return "SET_SPEAKER 0\nSAY_YESNO \"Which road?\"\nEND\n";
+    return QuestWorldTest::QuestScriptSource(quest, kind);
+  }
+};
+
+TEST_F(QuestChoiceTest, TheReportsAnswerPicksTheFollowUp) {
+  struct Case {
+    const char* name;
+    bool no;
+    int answer;     // the slot's answer
+    int flag0;
+    int followUp;
+  };
+  const Case cases[] = {
+      {"YES", false, 1, 1, kQuestAfterYes},
+      {"NO", true, 2, 0, kQuestAfterNo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quests->Reset();
+    Enter(kField);
+    Start(kQuestChoice);
+    objects->UpdateNpcQuestStates();
+    EXPECT_EQ(Guard()->questMark, 3) << "nothing to do: it reports at once";
+    Talk(kGuard);
+    ASSERT_TRUE(ScriptRuns());
+    EXPECT_EQ(scripts->PendingQuest(), static_cast<uint32_t>(kQuestChoice));
+    // The question ignores keys for its first 30 frames; then a key shows the whole text (or
+    // chooses YES), left or right chooses, select confirms.
+    Frames(31);
+    Key(KS_KEY_LEFT);
+    Key(c.no ? KS_KEY_RIGHT : KS_KEY_LEFT);
+    Key(KS_KEY_SELECT);
+    ASSERT_GE(Settle(), 0);
+    QuestSlot* slot = SlotOf(kQuestChoice);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->answer, static_cast<uint32_t>(c.answer));
+    EXPECT_EQ(ScriptVariables.flags[0], c.flag0);
+    // The report's popup; OK starts the follow-up's offer script.
+    ASSERT_TRUE(PopupOpen());
+    ScriptVariables.switches[kSwitchQuest] = 0;
+    Answer(KS_KEY_SELECT);
+    EXPECT_EQ(State(kQuestChoice), CQuestSaveData::kStateComplete);
+    EXPECT_TRUE(ScriptRuns());
+    EXPECT_EQ(scripts->PendingQuest(), static_cast<uint32_t>(c.followUp));
+    ASSERT_GE(Settle(), 0);
+    EXPECT_EQ(QuestSwitch(), c.followUp * 10 + 1);
+    uiMgr->DeleteAllPopups();
+    state->SetScriptRunning(false);
+  }
+}
+
 }  // namespace
 }  // namespace wipi

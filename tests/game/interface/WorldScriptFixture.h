@@ -69,7 +69,10 @@ inline constexpr int kQuestHunt = 2;    // three slimes, report to the elder; fo
 inline constexpr int kQuestFetch = 3;   // two rubies, needs quest 2; report to the elder
 inline constexpr int kQuestTalk = 4;    // talk to the guard, report to the guard
 inline constexpr int kQuestEntry = 5;   // offered on entering map 16
-inline constexpr int kQuestRows = 6;
+inline constexpr int kQuestChoice = 6;  // nothing to do, reported to the guard; 7 after YES, 8 after NO
+inline constexpr int kQuestAfterYes = 7;
+inline constexpr int kQuestAfterNo = 8;
+inline constexpr int kQuestRows = 9;
 inline constexpr int kHuntExp = 120;
 inline constexpr int kHuntPoints = 10;
 inline constexpr int kHuntGold = 500;
@@ -336,6 +339,12 @@ class WorldScriptTest : public GameScriptTest {
     AddBytes("Obj/001.pzx", FigureSet(4));
     for (const char* name : {"Shadow", "StatusEffect", "Emoticon", "ItemIcon", "SkillIcon", "Fairy"})
       AddBytes(std::string("com/") + name + ".pzx", FigureSet(48));
+    // The talk box's portraits.
+    for (int n = 0; n < 10; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "face/%03d.pzx", n);
+      AddBytes(name, FigureSet(4));
+    }
     for (const char* name : {"ComEffect", "IdentifyEffect", "SkillEffect"})
       AddBytes(std::string("dynamic/") + name + ".pzx", FigureSet(120));
 
@@ -409,6 +418,11 @@ class WorldScriptTest : public GameScriptTest {
     quest(kQuestEntry, "Gate", 1, 0, 0);
     objective(kQuestEntry, 0, 3, kField, 1);
     questCells[{kQuestEntry, 17}] = int64_t{kNpcElder};
+    quest(kQuestChoice, "Choice", 1, kQuestAfterYes, 0);
+    questCells[{kQuestChoice, 4}] = int64_t{kQuestAfterNo};
+    questCells[{kQuestChoice, 17}] = int64_t{kNpcGuard};
+    quest(kQuestAfterYes, "Left Road", 1, 0, 0);
+    quest(kQuestAfterNo, "Right Road", 1, 0, 0);
     AddTable("XlsQUEST", Columns::Build(Columns::Quest(), kQuestRows, questCells));
 
     Cells maps;
