@@ -52,8 +52,8 @@ TEST_F(QuestWorldTest, AnNpcsTalkRunsTheQuestScriptOfItsKind) {
     int started;     // quest started first (0 none)
     int done;        // its first objective's count
     int completed;   // quest complete (0 none)
-    int script;      // quest x 10 + kind of the script that ran
-    bool popup;      // a popup follows the script
+    int script;      // quest x 10 + kind of the script that ran (0 none)
+    bool popup;      // a popup follows the script, or shows at once without one
   };
   const Case cases[] = {
       {"offer", kElder, 0, 0, 0, kQuestHunt * 10 + 1, true},
@@ -61,6 +61,7 @@ TEST_F(QuestWorldTest, AnNpcsTalkRunsTheQuestScriptOfItsKind) {
       {"all met", kElder, kQuestHunt, kHuntKills, 0, kQuestHunt * 10 + 3, true},
       {"the next offer", kElder, 0, 0, kQuestHunt, kQuestFetch * 10 + 1, true},
       {"a talk objective", kGuard, kQuestTalk, 0, 0, kQuestTalk * 10 + 4, false},
+      {"in progress without a script", kElder, kQuestFetch, 0, kQuestHunt, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,12 +76,12 @@ TEST_F(QuestWorldTest, AnNpcsTalkRunsTheQuestScriptOfItsKind) {
     }
     ScriptVariables.switches[kSwitchQuest] = 0;
     Talk(c.npc);
-    EXPECT_TRUE(ScriptRuns());
+    EXPECT_EQ(ScriptRuns(), c.script != 0);
     ASSERT_GE(Settle(), 0);
     EXPECT_EQ(QuestSwitch(), c.script);
     EXPECT_EQ(PopupOpen(), c.popup);
     if (c.popup) {
-      EXPECT_EQ(CDvQuestMgr::DialogQuest(), static_cast<uint32_t>(c.script / 10));
+      EXPECT_EQ(CDvQuestMgr::DialogQuest(), static_cast<uint32_t>(c.script ? c.script / 10 : c.started));
     }
     uiMgr->DeleteAllPopups();
     state->SetScriptRunning(false);
@@ -115,6 +116,10 @@ TEST_F(QuestWorldTest, KillsCountFromTheMonstersDeath) {
     SCOPED_TRACE(k);
     Kill(Mob(kSlimes[k]));
     EXPECT_EQ(Done(kQuestHunt), k + 1);
+    // The objective's line on the HUD's second line, green once met.
+    const std::string line = std::string("!C!c") + (k + 1 < kHuntKills ? "FFFF00" : "00FF00") + "Hunt!NSlime " +
+                             std::to_string(k + 1) + "/" + std::to_string(kHuntKills);
+    EXPECT_EQ(std::string(ui->MessageLine(1).text), line);
     EXPECT_EQ(State(kQuestHunt), k + 1 < kHuntKills ? CQuestSaveData::kStateActive : CQuestSaveData::kStateMet);
     EXPECT_EQ(Elder()->questMark, k + 1 < kHuntKills ? 1 : 3);
   }
