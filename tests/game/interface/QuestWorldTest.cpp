@@ -105,6 +105,35 @@ TEST_F(QuestWorldTest, TheMarksOfTheMapsNpcs) {
   EXPECT_EQ(Guard()->questMark, -1) << "its quest is no longer to start";
 }
 
+// The hero's level is a quest's condition: a level gained refreshes the marks, and the captain's
+// quest, which has no scripts, is offered by its popup at once.
+TEST_F(QuestWorldTest, ALevelGainedOpensAQuestOfThatLevel) {
+  hero->level = kVeteranLevel - 1;
+  Enter(kField);
+  CDvNPC* captain = Npc(kCaptain);
+  ASSERT_NE(captain, nullptr);
+  EXPECT_EQ(captain->questMark, -1);
+  // Nothing to talk about (the action key would swing the hero's weapon instead).
+  int32_t quest = 0;
+  EXPECT_EQ(quests->GetNpcQuest(captain, &quest), -1);
+  EXPECT_FALSE(captain->CheckQuest());
+  EXPECT_FALSE(ScriptRuns());
+  EXPECT_FALSE(PopupOpen());
+  hero->LevelUp(1, 0);
+  ASSERT_EQ(hero->level, kVeteranLevel);
+  // The world's hero has no class rows: the level's rebuild leaves it no Max HP of its own.
+  hero->abilities.layer[0][AbMaxHp] = 500;
+  hero->hp = 500;
+  EXPECT_EQ(captain->questMark, 0);
+  Talk(kCaptain);
+  EXPECT_FALSE(ScriptRuns());
+  ASSERT_TRUE(PopupOpen());
+  EXPECT_EQ(CDvQuestMgr::DialogQuest(), static_cast<uint32_t>(kQuestVeteran));
+  Answer(KS_KEY_SELECT);
+  EXPECT_EQ(State(kQuestVeteran), CQuestSaveData::kStateActive);
+  EXPECT_EQ(captain->questMark, 3) << "nothing to do: it reports here";
+}
+
 // Kills count from the monster's own death, one each, in the first slot that wants them; the
 // third meets the objective, which the elder's mark shows.
 TEST_F(QuestWorldTest, KillsCountFromTheMonstersDeath) {

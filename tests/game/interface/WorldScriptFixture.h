@@ -6,7 +6,7 @@
 // frame does; keys go to the top popup first, as the application gives them.
 //
 // Map 10, the field: layer 1 places a trigger (event 7), a trigger without a script (event 8),
-// the elder (NPC 1), the guard (NPC 2), three slimes and a keeper of rubies; its portals lead to map 11 (closed
+// the elder (NPC 1), the guard (NPC 2), the captain, three slimes and a keeper of rubies; its portals lead to map 11 (closed
 // until quest 3 has started), 12 (by day only), 13 (open) and 16 (the entry quest 5).
 // Map 13 places one map object and the guard; map 14 is a boss's lair.
 #include "CDvMapObject.h"
@@ -59,6 +59,7 @@ inline constexpr int kCharRows = 6;
 inline constexpr int kRespawnFrames = 400;
 
 // XlsNPC rows.
+inline constexpr int kNpcCaptain = 3;  // offers quest 9 (level 6)
 inline constexpr int kNpcElder = 4;  // offers quests 2 and 3
 inline constexpr int kNpcGuard = 5;  // offers quest 4; quest 4 talks to it
 inline constexpr int kNpcRows = 6;
@@ -72,7 +73,9 @@ inline constexpr int kQuestEntry = 5;   // offered on entering map 16
 inline constexpr int kQuestChoice = 6;  // nothing to do, reported to the guard; 7 after YES, 8 after NO
 inline constexpr int kQuestAfterYes = 7;
 inline constexpr int kQuestAfterNo = 8;
-inline constexpr int kQuestRows = 9;
+inline constexpr int kQuestVeteran = 9;  // from level 6; no scripts
+inline constexpr int kVeteranLevel = 6;
+inline constexpr int kQuestRows = 10;
 inline constexpr int kHuntExp = 120;
 inline constexpr int kHuntPoints = 10;
 inline constexpr int kHuntGold = 500;
@@ -81,7 +84,7 @@ inline constexpr int kHuntKills = 3;
 // Where everything stands on map 10.
 inline constexpr std::pair<int, int> kHeroTile{10, 7};
 inline constexpr std::pair<int, int> kTrigger{6, 4}, kDeadTrigger{8, 4};
-inline constexpr std::pair<int, int> kElder{12, 5}, kGuard{15, 5};
+inline constexpr std::pair<int, int> kElder{12, 5}, kGuard{15, 5}, kCaptain{17, 5};
 inline constexpr std::pair<int, int> kSlimes[kHuntKills] = {{4, 11}, {8, 11}, {12, 11}};
 inline constexpr std::pair<int, int> kKeeper{16, 11};
 inline constexpr int kTriggerEvent = 7;
@@ -380,6 +383,9 @@ class WorldScriptTest : public GameScriptTest {
     npcs[{kNpcGuard, 1}] = std::string("Guard");
     npcs[{kNpcGuard, 2}] = int64_t{2};
     npcs[{kNpcGuard, 6}] = int64_t{kQuestTalk};
+    npcs[{kNpcCaptain, 1}] = std::string("Captain");
+    npcs[{kNpcCaptain, 2}] = int64_t{2};
+    npcs[{kNpcCaptain, 6}] = int64_t{kQuestVeteran};
     AddTable("XlsNPC", Columns::Build(Columns::Npc(), kNpcRows, npcs));
 
     Cells questCells;
@@ -423,6 +429,10 @@ class WorldScriptTest : public GameScriptTest {
     questCells[{kQuestChoice, 17}] = int64_t{kNpcGuard};
     quest(kQuestAfterYes, "Left Road", 1, 0, 0);
     quest(kQuestAfterNo, "Right Road", 1, 0, 0);
+    quest(kQuestVeteran, "Veteran", 1, 0, 0);
+    questCells[{kQuestVeteran, 7}] = int64_t{0};
+    questCells[{kQuestVeteran, 8}] = int64_t{kVeteranLevel};
+    questCells[{kQuestVeteran, 17}] = int64_t{kNpcCaptain};
     AddTable("XlsQUEST", Columns::Build(Columns::Quest(), kQuestRows, questCells));
 
     Cells maps;
@@ -481,6 +491,7 @@ class WorldScriptTest : public GameScriptTest {
     // NPC 1 and NPC 2: their table rows are the records' character ids.
     figure(field, kElder, true, kNpcElder);
     figure(field, kGuard, true, kNpcGuard);
+    figure(field, kCaptain, true, kNpcCaptain);
     for (const auto& at : kSlimes) figure(field, at, false, kRowSlime);
     figure(field, kKeeper, false, kRowKeeper);
     WriteMapFile(kField, field);
