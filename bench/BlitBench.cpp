@@ -1,11 +1,14 @@
 // The image library's frame against SDL2. Our scene: 1,000 run-length 16 x 16 tiles, 30 sprites
 // of 48 x 48 drawn with effects 0, 1 and 16, one light-map pass and one darken pass into
-// 320 x 240 RGB565. Then the same tiles and sprites blitted plainly by us, by SDL2 from 8-bit
-// surfaces with a colour key, and by SDL2 from its run-length surfaces (pre-converted to RGB565
-// runs), and a memcpy of the frame. Figures only: nothing here is checked but that the plain
-// blits of both libraries give the same frame.
+// 320 x 240 RGB565. Then the same tiles and sprites blitted plainly by us (through the images,
+// as the game draws them, and straight from their streams), by SDL2 from 8-bit surfaces with a
+// colour key, and by SDL2 from its run-length surfaces (pre-converted to RGB565 runs), and a
+// memcpy of the frame. Figures only: nothing here is checked but that the plain blits of both
+// libraries give the same frame; each ratio is printed with its goal and whether it is met.
 #include "CTcxFrame.h"
 #include "CTxLightMap.h"
+#include "CTxPZxZero.h"
+#include "CTxPalette16.h"
 #include "CletEntry.h"
 #include "HeadlessOs.h"
 #include "MCGraphics.h"
@@ -21,11 +24,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +43,8 @@ struct Image {
   int w = 0, h = 0;
   std::vector<int> pixels;  // palette index or drovane::tools::kTransparent
   std::vector<uint8_t> stream;
+  // The same stream as a bitmap of a sprite set, over the one shared palette.
+  CTxPZxZero* zero = nullptr;
 };
 
 struct Placed {
@@ -99,15 +105,21 @@ void Register() {
   TxBuildBlendTable();
 }
 
-// The best of five batches: mean nanoseconds of one call of f.
+// The CPU time of this thread, so that other work on the machine counts as little as it can.
+double ThreadNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// The best of five batches: mean nanoseconds of CPU of one call of f.
 template <class F>
 double NsPerCall(F f, int reps) {
   double best = 1e300;
   for (int batch = 0; batch < 5; ++batch) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadNs();
     for (int i = 0; i < reps; ++i) f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / reps);
+    best = std::min(best, (ThreadNs() - t0) / reps);
   }
   return best;
 }
@@ -203,6 +215,17 @@ int main() {
     scene.push_back(p);
   }
   scene.insert(scene.begin(), tilePass.begin(), tilePass.end());
+  auto* shared = new CTxPalette16(palette.data(), 256);
+  for (auto* list : {&tiles, &sprites}) {
+    for (Image& im : *list) {
+      auto* bytes = new uint8_t[im.stream.size()];
+      std::memcpy(bytes, im.stream.data(), im.stream.size());
+      im.zero = new CTxPZxZero;
+      im.zero->SetData(static_cast<uint16_t>(im.w), static_cast<uint16_t>(im.h), bytes,
+                       static_cast<uint32_t>(im.stream.size()), 0, 1);
+      im.zero->AttachPalette(shared);
+    }
+  }
 
   std::vector<uint8_t> spot(80 * 50);
   for (int y = 0; y < 50; ++y) {
@@ -215,8 +238,12 @@ int main() {
   light.Init(spot.data(), static_cast<int32_t>(spot.size()), 80, 50);
   light.SetLevel(12);
 
-  // Every image shares the one palette.
+  // Every image shares the one palette. The game draws through the bitmaps, which keep their
+  // pixels converted for the palette; straight from the stream is the path without them.
   auto drawWith = [&](const std::vector<Placed>& list) {
+    for (const Placed& p : list) p.image->zero->DrawAt(p.x, p.y, p.effect, p.param, 0);
+  };
+  auto drawFromStreams = [&](const std::vector<Placed>& list) {
     for (const Placed& p : list) {
       TxDrawRle(p.x, p.y, p.image->w, p.image->h, p.image->stream.data(), palette.data(), p.effect, p.param, 0);
     }
@@ -234,7 +261,7 @@ int main() {
   const double frameNs = NsPerCall(sceneFrame, 300);
   const double pixels = double{kScreenW} * kScreenH;
   std::printf("scene: 1000 tiles 16x16 (336 ground, the rest decoration), 30 sprites 48x48 (effects 0, 1, 16 zoom 2),\n"
-              "       light map (3 lights), darken, all into 320x240 RGB565\n");
+              "       light map (3 lights), darken, all into 320x240 RGB565 (a made-up frame, not the game's busy one)\n");
   std::printf("  %.0f ns per frame, %.2f ns per screen pixel (aim: under 500000 ns)\n", frameNs, frameNs / pixels);
   const std::vector<Placed> tilesOnly(scene.begin(), scene.begin() + 1000);
   std::printf("  of which: tiles %.0f ns", NsPerCall([&] { drawWith(tilesOnly); }, 300));
@@ -308,25 +335,52 @@ int main() {
   } passes[] = {{"tiles 16x16 x 1000", &tilePass},
                 {"sprites 48x48 x 30", &spritePass},
                 {"tiles 16x16 x 1000, decoration with scattered single holes (worst case)", &scatteredPass}};
+  int goals = 0, reached = 0;
   for (const auto& pass : passes) {
     double area = 0;
     for (const Placed& p : *pass.list) area += p.image->w * p.image->h;
     const int reps = pass.list->size() > 100 ? 300 : 3000;
     const double ours = NsPerCall([&] { drawWith(*pass.list); }, reps);
+    const double streams = NsPerCall([&] { drawFromStreams(*pass.list); }, reps);
     const double sdl8 = NsPerCall([&] { sdlDraw(*pass.list, false); }, reps);
     const double sdlRle = NsPerCall([&] { sdlDraw(*pass.list, true); }, reps);
     std::printf("%s (%.0f image pixels), effect 0:\n", pass.name, area);
-    std::printf("  ours %.0f ns (%.3f ns per sprite pixel); SDL2 8-bit key %.0f ns; SDL2 RLE %.0f ns\n", ours, ours / area,
-                sdl8, sdlRle);
-    std::printf("  ours / SDL2 RLE %.2f (aim <= 1); ours / SDL2 8-bit %.2f (aim <= 1); ours / memcpy of the frame %.2f\n",
-                ours / sdlRle, ours / sdl8, ours / memcpyNs);
+    std::printf("  ours %.0f ns (%.3f ns per sprite pixel), from the streams %.0f ns; SDL2 8-bit key %.0f ns; SDL2 RLE %.0f ns\n",
+                ours, ours / area, streams, sdl8, sdlRle);
+    for (const auto& ratio : {std::pair{"SDL2 RLE", ours / sdlRle}, std::pair{"SDL2 8-bit", ours / sdl8}}) {
+      const bool met = ratio.second <= 1.0;
+      std::printf("  ours / %s %.2f (goal <= 1.0: %s)\n", ratio.first, ratio.second, met ? "met" : "NOT met");
+      ++goals;
+      reached += met;
+    }
+    std::printf("  from the streams / SDL2 RLE %.2f, / SDL2 8-bit %.2f; ours / memcpy of the frame %.2f\n",
+                streams / sdlRle, streams / sdl8, ours / memcpyNs);
   }
   std::printf("memcpy of the 320x240 frame: %.0f ns; scene / memcpy %.1f\n", memcpyNs, frameNs / memcpyNs);
+  std::printf("effect-0 goals met: %d of %d\n", reached, goals);
+  for (const auto& set : {std::pair{"tiles", &tiles}, std::pair{"sprites", &sprites}}) {
+    int runs = 0, dense = 0, none = 0;
+    size_t streamBytes = 0, cacheBytes = 0;
+    for (const Image& im : *set.second) {
+      const TxRleCache& c = im.zero->cache;
+      runs += c.form == TxRleCache::Form::kRuns;
+      dense += c.form == TxRleCache::Form::kDense;
+      none += c.form == TxRleCache::Form::kNone;
+      streamBytes += im.stream.size();
+      cacheBytes += c.bytes;
+    }
+    std::printf("%s: %d converted as runs, %d dense, %d not; converted pixels %zu bytes for streams of %zu bytes\n",
+                set.first, runs, dense, none, cacheBytes, streamBytes);
+  }
 
   for (auto* list : {&tile8, &tileRle, &sprite8, &spriteRle}) {
     for (SDL_Surface* s : *list) SDL_FreeSurface(s);
   }
   SDL_FreeSurface(screen);
+  for (auto* list : {&tiles, &sprites}) {
+    for (Image& im : *list) im.zero->Release();
+  }
+  shared->Release();
   g->frameBuffer = nullptr;
   light.Release();
   TxFreeBlendTable();

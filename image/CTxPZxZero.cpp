@@ -11,11 +11,13 @@ void CTxPZxZero::Clear() {
   delete[] stream;
   stream = nullptr;
   streamSize = 0;
+  cache.Free();
   TxRelease(palette);
 }
 
 bool CTxPZxZero::SetData(uint16_t w, uint16_t h, uint8_t* data, uint32_t size, uint8_t fmt, uint8_t flagBits) {
   if (!data) return false;
+  cache.Free();
   delete[] stream;
   stream = data;
   streamSize = size;
@@ -54,7 +56,10 @@ bool CTxPZxZero::Draw(int x, int y, int w, int h, int, int, int effect, int32_t 
   // The stream's rows are its own width: drawn as any other size they would step off the
   // clipped window and out of the frame buffer.
   if ((w != -1 && w != ownW) || (h != -1 && h != ownH)) return false;
-  TxDrawRle(x, y, ownW, ownH, stream, palette ? palette->colours : nullptr, effect, param, flag);
+  const uint16_t* colours = palette ? palette->colours : nullptr;
+  if (colours && stream && TxRleDrawUsesCache(effect, param)) cache.Update(stream, streamSize, ownW, ownH, *palette);
+  TxDrawRleCached(x, y, ownW, ownH, stream, colours, colours && cache.Current(*palette) ? &cache : nullptr, effect,
+                  param, flag);
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A run-length ("zero") image: a validated stream of 8-bit palette indices and the 16-bit
-// palette it is drawn with (its own, or the set's shared one).
+// palette it is drawn with (its own, or the set's shared one), and the stream's pixels in that
+// palette's colours, made at the first draw that uses them.
 #include "CTxPZxBitmap.h"
+#include "TxRleCache.h"
 
 #include <cstdint>
 
@@ -31,9 +33,12 @@ class CTxPZxZero : public CTxPZxBitmap {
   bool SetPalette(uint16_t* colours, int n, bool owns);
   // Shares a palette: one more reference on it.
   void AttachPalette(CTxPalette16* shared);
+  // Forgets the converted pixels; whoever rewrites the stream in place calls it.
+  void StreamChanged() { cache.Free(); }
 
   uint8_t* stream = nullptr;
   uint32_t streamSize = 0;
   CTxPalette16* palette = nullptr;
   uint8_t format = 0xFF;
+  TxRleCache cache;
 };

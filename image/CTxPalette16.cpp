@@ -3,14 +3,34 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// Stamps are drawn from one counter, so a palette made where another was freed never has the
+// stamp of the old one.
+uint32_t g_lastStamp = 0;
+
+}  // namespace
+
+CTxPalette16::CTxPalette16() { Changed(); }
+
 CTxPalette16::CTxPalette16(const CTxPalette16& other) : CTxReference() {
+  Changed();
   if (other.colours) SetCopy(other.colours, other.Count());
 }
 
-CTxPalette16::CTxPalette16(const uint16_t* source, int n) { SetCopy(source, n); }
+CTxPalette16::CTxPalette16(const uint16_t* source, int n) {
+  Changed();
+  SetCopy(source, n);
+}
 
 CTxPalette16::CTxPalette16(int n) {
+  Changed();
   if (n >= 1 && n <= kEntries) SetRef(NewColours(nullptr, 0), n, true);
+}
+
+void CTxPalette16::Changed() {
+  if (++g_lastStamp == 0) ++g_lastStamp;
+  stamp = g_lastStamp;
 }
 
 CTxPalette16::~CTxPalette16() { Clear(); }
@@ -20,6 +40,7 @@ void CTxPalette16::Clear() {
   colours = nullptr;
   count = 0;
   ownsColours = 0;
+  Changed();
 }
 
 uint16_t* CTxPalette16::NewColours(const uint16_t* source, int n) {
@@ -37,6 +58,7 @@ bool CTxPalette16::SetCopy(const uint16_t* source, int n) {
   colours = copy;
   count = static_cast<uint8_t>(n);
   ownsColours = 1;
+  Changed();
   return true;
 }
 
@@ -45,5 +67,6 @@ bool CTxPalette16::SetRef(uint16_t* newColours, int n, bool owned) {
   colours = newColours;
   count = static_cast<uint8_t>(n);
   ownsColours = owned ? 1 : 0;
+  Changed();
   return true;
 }

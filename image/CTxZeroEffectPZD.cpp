@@ -66,6 +66,8 @@ void CTxZeroEffectPZD::ApplyVariant(CTxPZxZero* image, int i, int subPalette) {
     } else if (n == image->palette->Count()) {
       for (int c = 0; c < n; ++c) target[c] = TxLe16(entry->colours + 2 * c);
     }
+    // Written in place: whatever was made from the old colours is stale now.
+    image->palette->Changed();
   }
   CTxMPLParser::FreeEntry(entry);
 }
@@ -74,6 +76,8 @@ CTxPZxBitmap* CTxZeroEffectPZD::GetBitmap(int i, const uint8_t* codes, int codeC
   CTxPZxBitmap* made = CTxZeroPZD::GetBitmap(i, nullptr, 0);
   if (!made || !codes) return made;
   auto* image = static_cast<CTxPZxZero*>(made);
+  // The codes rewrite the stream and the palette in place.
+  image->StreamChanged();
   for (int c = 0; c < codeCount; ++c) {
     const uint8_t code = codes[c];
     if (code == kCodeMirror) {

@@ -1,7 +1,9 @@
 #include "TxBlitRle.h"
 
 #include "KsRandom.h"
+#include "TxBlitRegistry.h"
 #include "TxPixelOps.h"
+#include "TxRleCache.h"
 #include "TxScreen.h"
 #include "TxZeroStream.h"
 
@@ -167,6 +169,117 @@ bool ZoomOp(TxOpZoomBlend* op) {
   return op->a >= 1 && op->a <= 255;
 }
 
+// The cached forms. Offsets from first are kept as integers, as above; a row's pixels are
+// combined with the screen in a loop without lookups or branches, which runs in vector lanes.
+template <class Op>
+inline void CachedRun(uint16_t* __restrict d, const uint16_t* __restrict s, int n, const Op& op) {
+  for (int i = 0; i < n; ++i) d[i] = op(d[i], s[i]);
+}
+
+// Runs of sprites and tiles are short: eight pixels a move, inline, the last move overlapping
+// the one before it rather than a loop over the remainder (source and screen never overlap).
+inline void CachedRun(uint16_t* d, const uint16_t* s, int n, const TxOpCopy&) {
+  if (n > 64) {
+    std::memcpy(d, s, sizeof(uint16_t) * static_cast<size_t>(n));
+  } else if (n >= 8) {
+    for (int i = 0; i + 8 < n; i += 8) std::memcpy(d + i, s + i, 16);
+    std::memcpy(d + n - 8, s + n - 8, 16);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 4, s + n - 4, 8);
+  } else if (n >= 2) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 2, s + n - 2, 4);
+  } else if (n == 1) {
+    d[0] = s[0];
+  }
+}
+
+// The dense form: transparent pixels hold the key and keep the screen's pixel. Eight pixels a
+// step, a fixed count that runs as one vector compare and select.
+template <class Op>
+inline void DenseRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key, const Op& op) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint16_t v[8], o[8];
+    std::memcpy(v, s + i, sizeof v);
+    std::memcpy(o, d + i, sizeof o);
+    for (int k = 0; k < 8; ++k) o[k] = v[k] == key ? o[k] : op(o[k], v[k]);
+    std::memcpy(d + i, o, sizeof o);
+  }
+  for (; i < n; ++i) {
+    const uint16_t v = s[i], o = d[i];
+    d[i] = v == key ? o : op(o, v);
+  }
+}
+
+template <class Op>
+void DenseBlit(uint16_t* first, const TxRleCache& c, int pitch, int skipX, int visibleW, int skipY, int visibleH,
+               const Op& op) {
+  ptrdiff_t at = 0;
+  for (int r = 0; r < visibleH; ++r) {
+    DenseRow(first + at, c.pixels + static_cast<ptrdiff_t>(skipY + r) * c.width + skipX, visibleW, c.key, op);
+    at += pitch;
+  }
+}
+
+// The runs form: every row is its number of runs, then each run's skip and count words and its
+// pixels.
+inline const uint16_t* SkipRow(const uint16_t* p) {
+  const int k = *p++;
+  for (int j = 0; j < k; ++j) p += 2 + p[1];
+  return p;
+}
+
+template <class Op>
+void RunsBlit(uint16_t* first, const TxRleCache& c, int pitch, int skipX, int visibleW, int skipY, int visibleH,
+              const Op& op) {
+  const uint16_t* p = c.pixels;
+  for (int r = 0; r < skipY; ++r) p = SkipRow(p);
+  ptrdiff_t at = 0;
+  if (skipX == 0 && visibleW == c.width) {
+    for (int r = 0; r < visibleH; ++r) {
+      const int k = *p++;
+      ptrdiff_t to = at;
+      for (int j = 0; j < k; ++j) {
+        const int n = p[1];
+        to += p[0];
+        CachedRun(first + to, p + 2, n, op);
+        to += n;
+        p += 2 + n;
+      }
+      at += pitch;
+    }
+    return;
+  }
+  const int endX = skipX + visibleW;
+  for (int r = 0; r < visibleH; ++r) {
+    const int k = *p++;
+    int col = 0;
+    for (int j = 0; j < k; ++j) {
+      col += p[0];
+      const int n = p[1];
+      const int a = col > skipX ? col : skipX;
+      const int b = col + n < endX ? col + n : endX;
+      if (a < b) CachedRun(first + at + (a - skipX), p + 2 + (a - col), b - a, op);
+      col += n;
+      p += 2 + n;
+    }
+    at += pitch;
+  }
+}
+
+template <class Op>
+void CachedBlit(uint16_t* first, const TxRleCache& c, int pitch, int skipX, int visibleW, int skipY, int visibleH,
+                const Op& op) {
+  if (visibleW < 1 || visibleH < 1) return;
+  if (c.form == TxRleCache::Form::kDense) {
+    DenseBlit(first, c, pitch, skipX, visibleW, skipY, visibleH, op);
+  } else if (c.form == TxRleCache::Form::kRuns) {
+    RunsBlit(first, c, pitch, skipX, visibleW, skipY, visibleH, op);
+  }
+}
+
 }  // namespace
 
 // The plain effects: the same rule in both forms.
@@ -181,6 +294,12 @@ bool ZoomOp(TxOpZoomBlend* op) {
     (void)param;                                                                                              \
     if (!(check)) return;                                                                                     \
     RleClip(first, stream, palette, advance, skipX, visibleW, skipY, visibleH, op);                           \
+  }                                                                                                           \
+  static void name##Cached(uint16_t* first, const TxRleCache& cache, int pitch, int skipX, int visibleW,       \
+                           int skipY, int visibleH, int32_t param) {                                          \
+    (void)param;                                                                                              \
+    if (!(check)) return;                                                                                     \
+    CachedBlit(first, cache, pitch, skipX, visibleW, skipY, visibleH, op);                                    \
   }
 
 TX_RLE_SIMPLE(TxRleNormal, true, TxOpCopy{})
@@ -214,6 +333,49 @@ void TxRleAddClip(uint16_t* first, const uint8_t* stream, const uint16_t* palett
   } else {
     RleClip(first, stream, palette, advance, skipX, visibleW, skipY, visibleH, TxOpAddScaled{param});
   }
+}
+
+static void TxRleAddCached(uint16_t* first, const TxRleCache& cache, int pitch, int skipX, int visibleW, int skipY,
+                           int visibleH, int32_t param) {
+  if (param < 1 || param > 255) return;
+  if (param == 255) {
+    CachedBlit(first, cache, pitch, skipX, visibleW, skipY, visibleH, TxOpAdd{});
+  } else {
+    CachedBlit(first, cache, pitch, skipX, visibleW, skipY, visibleH, TxOpAddScaled{param});
+  }
+}
+
+static TxRleCachedFunc CachedFormOf(const TxRleFuncPair& pair) {
+  const struct {
+    TxRleFunc unclipped;
+    TxRleClipFunc clipped;
+    TxRleCachedFunc cached;
+  } kCached[] = {
+      {TxRleNormal, TxRleNormalClip, TxRleNormalCached},       {TxRleAlpha, TxRleAlphaClip, TxRleAlphaCached},
+      {TxRleAdd, TxRleAddClip, TxRleAddCached},                {TxRleShadow, TxRleShadowClip, TxRleShadowCached},
+      {TxRleLighten, TxRleLightenClip, TxRleLightenCached},    {TxRleInvert, TxRleInvertClip, TxRleInvertCached},
+      {TxRleGray, TxRleGrayClip, TxRleGrayCached},             {TxRleSolid, TxRleSolidClip, TxRleSolidCached},
+      {TxRleTint, TxRleTintClip, TxRleTintCached},             {TxRleAddColor, TxRleAddColorClip, TxRleAddColorCached},
+      {TxRleMultiply, TxRleMultiplyClip, TxRleMultiplyCached}, {TxRleBlend, TxRleBlendClip, TxRleBlendCached},
+  };
+  if (!pair.unclipped) return nullptr;
+  for (const auto& c : kCached) {
+    if (c.unclipped == pair.unclipped && c.clipped == pair.clipped) return c.cached;
+  }
+  return nullptr;
+}
+
+TxRleCachedFunc TxRleCachedFor(int effect) {
+  if (effect < 0 || effect >= kTxEffectCount) return nullptr;
+  // The registry is filled once: the answer for what an entry holds is kept.
+  static TxRleFuncPair seen[kTxEffectCount] = {};
+  static TxRleCachedFunc answer[kTxEffectCount] = {};
+  const TxRleFuncPair& pair = TxEffectRleFuncs[effect];
+  if (pair.unclipped != seen[effect].unclipped || pair.clipped != seen[effect].clipped) {
+    seen[effect] = pair;
+    answer[effect] = CachedFormOf(pair);
+  }
+  return answer[effect];
 }
 
 void TxRleDistort(uint16_t* dst, const uint8_t* s, const uint16_t*, int advance, int32_t param) {

@@ -5,6 +5,8 @@
 // validated when its image was loaded, and its rows are as wide as the width the caller drew.
 #include <cstdint>
 
+class TxRleCache;
+
 #define TX_RLE_PAIR(name)                                                                                  \
   void name(uint16_t* dst, const uint8_t* stream, const uint16_t* palette, int advance, int32_t param);   \
   void name##Clip(uint16_t* first, const uint8_t* stream, const uint16_t* palette, int advance, int skipX, \
@@ -34,3 +36,14 @@ TX_RLE_PAIR(TxRleZoom);
 TX_RLE_PAIR(TxRleBlend);
 
 #undef TX_RLE_PAIR
+
+// The same rule drawn from an image's converted pixels (TxRleCache) instead of its stream: the
+// window (skipX, visibleW, skipY, visibleH) of the image, its first pixel at first; the pitch is
+// the screen's in pixels. The whole image is the window (0, width, 0, height).
+using TxRleCachedFunc = void (*)(uint16_t* first, const TxRleCache& cache, int pitch, int skipX, int visibleW,
+                                 int skipY, int visibleH, int32_t param);
+
+// The cached form of the pair registered for the effect when both its routines are this file's
+// of an effect that reads palette colours (0, 1, 2, 5, 6, 9 to 14 and 18); none for any other
+// pair, whose images are drawn from their streams.
+TxRleCachedFunc TxRleCachedFor(int effect);

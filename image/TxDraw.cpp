@@ -2,6 +2,8 @@
 
 #include "MCGraphics.h"
 #include "TxBlitRegistry.h"
+#include "TxBlitRle.h"
+#include "TxRleCache.h"
 #include "TxScreen.h"
 
 #include <cstddef>
@@ -27,7 +29,7 @@ int32_t BitmapParam(int effect, int32_t param) {
 // One pass of the run-length path: zoom, clip, dispatch. Sizes are 64-bit because the zoom
 // multiplies them by the whole parameter.
 void DrawRleOnce(const TxScreen& screen, int x, int y, int width, int height, const uint8_t* stream,
-                 const uint16_t* palette, int effect, int32_t param) {
+                 const uint16_t* palette, const TxRleCache* cache, int effect, int32_t param) {
   int64_t w = width, h = height;
   if (effect == 16) {
     if (param > 1) {
@@ -61,6 +63,13 @@ void DrawRleOnce(const TxScreen& screen, int x, int y, int width, int height, co
   const int advance = effect == 16 ? screen.pitch : screen.pitch - width;
   const int32_t p = RleParam(effect, param);
   const TxRleFuncPair& pair = TxEffectRleFuncs[effect];
+  if (const TxRleCachedFunc fromCache = cache ? TxRleCachedFor(effect) : nullptr) {
+    // The window's first pixel lies inside the clip, so inside the frame buffer.
+    uint16_t* first = screen.pixels + screen.IndexOf(static_cast<int>(x + skipX), static_cast<int>(y + skipY));
+    fromCache(first, *cache, screen.pitch, static_cast<int>(skipX), static_cast<int>(visibleW),
+              static_cast<int>(skipY), static_cast<int>(visibleH), p);
+    return;
+  }
   if (!clipped) {
     if (pair.unclipped) pair.unclipped(screen.pixels + screen.IndexOf(x, y), stream, palette, advance, p);
     return;
@@ -146,15 +155,32 @@ void DrawBitmapOnce(const TxScreen& screen, const MC_GrpFrameBuffer& image, int 
 }  // namespace
 
 void TxDrawRle(int x, int y, int width, int height, const uint8_t* stream, const uint16_t* palette, int effect,
-               int32_t param, int) {
+               int32_t param, int flag) {
+  TxDrawRleCached(x, y, width, height, stream, palette, nullptr, effect, param, flag);
+}
+
+void TxDrawRleCached(int x, int y, int width, int height, const uint8_t* stream, const uint16_t* palette,
+                     const TxRleCache* cache, int effect, int32_t param, int) {
   TxScreen screen;
   if (!stream || !palette || effect < 0 || effect >= kTxEffectCount || !TxGetScreen(&screen)) return;
+  // Pixels made for another palette or size are not used.
+  if (cache && (cache->form == TxRleCache::Form::kNone || cache->colours != palette || cache->width != width ||
+                cache->height != height)) {
+    cache = nullptr;
+  }
   if (effect == 15) {
     const int32_t colour = param & 0xFFFF;
-    DrawRleOnce(screen, x, y - 1, width, height, stream, palette, 11, colour);
-    DrawRleOnce(screen, x, y + 1, width, height, stream, palette, 11, colour);
+    DrawRleOnce(screen, x, y - 1, width, height, stream, palette, cache, 11, colour);
+    DrawRleOnce(screen, x, y + 1, width, height, stream, palette, cache, 11, colour);
+    cache = nullptr;
   }
-  DrawRleOnce(screen, x, y, width, height, stream, palette, effect, param);
+  DrawRleOnce(screen, x, y, width, height, stream, palette, cache, effect, param);
+}
+
+bool TxRleDrawUsesCache(int effect, int32_t param) {
+  if (effect == 15) effect = 11;
+  if (effect == 16 && param <= 1) effect = 0;
+  return TxRleCachedFor(effect) != nullptr;
 }
 
 void TxDrawBitmap(const MC_GrpFrameBuffer* image, int x, int y, int width, int height, int sx, int sy, int effect,

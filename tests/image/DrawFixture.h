@@ -3,6 +3,8 @@
 // graphics block pointed at a frame buffer of the test's own size, and the routines registered
 // as the game registers them at start-up.
 #include "CTcxFrame.h"
+#include "CTxPZxZero.h"
+#include "CTxPalette16.h"
 #include "CletEntry.h"
 #include "MCGraphics.h"
 #include "SpriteSetOs.h"
@@ -12,12 +14,14 @@
 #include "TxBlitRle.h"
 #include "TxDraw.h"
 #include "TxLayerAttr.h"
+#include "TxRleCache.h"
 #include "TxScreenEffects.h"
 #include "TxStandardEffects.h"
 #include "ZeroImageEncoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -74,6 +78,7 @@ class DrawTest : public ::testing::Test {
 
   void TearDown() override {
     if (g) g->frameBuffer = nullptr;
+    TxRleCache::ForceFormForTest(TxRleCache::Form::kNone);
     TxResetRegistriesForTest();
   }
 
@@ -101,8 +106,34 @@ class DrawTest : public ::testing::Test {
 
   uint16_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * screenW + x]; }
 
+  // Draws from the stream and, where the effect as registered draws from converted pixels, also
+  // through a bitmap of the image with each form of them, twice (made at the first draw, used
+  // again at the second). Each of those draws starts from the same screen and must leave it as
+  // the stream did; the screen is left so.
   void DrawRle(const RleImage& image, int x, int y, int effect, int32_t param) {
+    const std::vector<uint16_t> before = pixels;
     TxDrawRle(x, y, image.width, image.height, image.stream.data(), image.palette.data(), effect, param, 0);
+    if (!TxRleDrawUsesCache(effect, param)) return;
+    const std::vector<uint16_t> fromStream = pixels;
+    for (const TxRleCache::Form form : {TxRleCache::Form::kRuns, TxRleCache::Form::kDense}) {
+      const char* name = form == TxRleCache::Form::kRuns ? "runs" : "dense";
+      TxRleCache::ForceFormForTest(form);
+      CTxPZxZero zero;
+      auto* stream = new uint8_t[image.stream.size()];
+      std::copy(image.stream.begin(), image.stream.end(), stream);
+      zero.SetData(static_cast<uint16_t>(image.width), static_cast<uint16_t>(image.height), stream,
+                   static_cast<uint32_t>(image.stream.size()), 0, 1);
+      zero.SetPalette(CTxPalette16::NewColours(image.palette.data(), 256), 256, true);
+      for (int draw = 1; draw <= 2; ++draw) {
+        std::copy(before.begin(), before.end(), pixels.begin());
+        zero.DrawAt(x, y, effect, param, 0);
+        EXPECT_EQ(zero.cache.form, form) << name << " pixels, draw " << draw;
+        EXPECT_LE(zero.cache.bytes, 2 * image.stream.size()) << name;
+        EXPECT_EQ(pixels, fromStream) << "through the " << name << " pixels, draw " << draw << ", effect " << effect;
+      }
+    }
+    TxRleCache::ForceFormForTest(TxRleCache::Form::kNone);
+    std::copy(fromStream.begin(), fromStream.end(), pixels.begin());
   }
 
   SpriteSetPlatform platform;
