@@ -22,6 +22,7 @@
 #include "CScript.h"
 #include "CScriptTexts.h"
 #include "CTxPZDMgr.h"
+#include "CTxPZFMgr.h"
 #include "CTxPZxMgr.h"
 #include "DvMapNpcRecord.h"
 #include "GameTableColumns.h"
@@ -43,6 +44,8 @@ constexpr uint32_t kLabel = 7;
 constexpr uint32_t kShowImage = 10;
 constexpr uint32_t kAsk = 37;
 constexpr uint32_t kSay = 20;
+constexpr uint32_t kSetSpeaker = 18;
+constexpr uint32_t kDialogStyle = 19;
 constexpr uint32_t kSkipLabel = 54;
 
 // XlsQUEST columns.
@@ -138,6 +141,43 @@ TEST_F(SampleScriptsTest, TheOpeningSceneTalksShowsItsPictureAndSkipsToItsEnd) {
   EXPECT_EQ(std::count_if(at, nodes.end(), talk), 0) << "talk after the skip label";
   ASSERT_EQ(at + 2, nodes.end());
   EXPECT_EQ((*(at + 1))->opcode, kEnd);
+
+  // The speaker is an NPC of the scene's map whose figure loads in the scene (sprites 25, 26).
+  auto xls = std::make_unique<CDvXlsMgr>(kDvXlsTableCount);
+  auto resources = std::make_unique<CDvResourceMgr>();
+  auto map = std::make_unique<CDvMap>();
+  ASSERT_TRUE(map->LoadMap(73, false));
+  const CDvLayer* figures = map->Layer(1);
+  ASSERT_NE(figures, nullptr);
+  CKsDataTable* npcs = xls->Get(XlsNPC);
+  ASSERT_NE(npcs, nullptr);
+  int speakers = 0;
+  int portrait = -1;
+  for (auto n = nodes.begin(); n != at; ++n) {
+    if ((*n)->opcode == kDialogStyle) {
+      // The style is the frame of the speaker's portrait set (XlsNPC column 0).
+      ASSERT_GE(portrait, 0) << "a style before the speaker";
+      CTxPZxMgr* face = LoadTbxPzx(("face/00" + std::to_string(portrait) + ".pzx").c_str(), true, false);
+      ASSERT_NE(face, nullptr) << portrait;
+      ASSERT_NE(face->frames, nullptr);
+      EXPECT_LT((*n)->P(0), face->frames->cacheCount);
+      face->Release();
+    }
+    if ((*n)->opcode != kSetSpeaker || (*n)->P(0) == 0) continue;
+    ++speakers;
+    const int npc = (*n)->P(0);
+    ASSERT_GE(npc, 1);
+    ASSERT_LE(npc, figures->npcCount);
+    const DvMapNpcRecord& r = figures->npcs[npc - 1];
+    EXPECT_TRUE(r.sprite == 25 || r.sprite == 26) << r.sprite;
+    ASSERT_LT(r.charId, npcs->GetRowCount());
+    portrait = npcs->GetInt(0, r.charId);
+    ASSERT_LT(portrait, 10);
+    CTxPZxMgr* figure = LoadTbxPzx(("char/0" + std::to_string(r.sprite) + ".pzx").c_str(), true, false);
+    EXPECT_NE(figure, nullptr);
+    if (figure) figure->Release();
+  }
+  EXPECT_GE(speakers, 1);
 
   const auto image = std::find_if(nodes.begin(), at, [](const ScriptNode* n) { return n->opcode == kShowImage; });
   ASSERT_NE(image, at);

@@ -4,6 +4,7 @@
 // writes an assertion log.
 #include "BgmPlayer.h"
 #include "CDvApp.h"
+#include "CDvCharacter.h"
 #include "CDvGameState.h"
 #include "CDvGameUI.h"
 #include "CDvMap.h"
@@ -164,12 +165,14 @@ TEST_F(GameOpeningTest, TheOpeningSceneTalksLineByLineThenPlayBeginsOnTheFirstMa
   ToOpeningTalk();
   // Each line waits for its keys: the first reveals what is not yet shown, the next closes it
   // and the scene goes on to its next line.
-  std::set<std::string> lines;
+  std::set<std::string> lines, speakers;
   int keys = 0;
   while (InOpening() && keys < 40) {
     if (TalkUp()) {
       const std::string line = TalkText();
       lines.insert(line);
+      const DvTalkBox& talk = CDvGameUI::Instance()->Talk();
+      if (talk.speaker) speakers.insert(talk.speaker->name);
       RunFrames(10);
       EXPECT_TRUE(TalkUp()) << "a line went by without a key";
       EXPECT_EQ(TalkText(), line);
@@ -180,6 +183,8 @@ TEST_F(GameOpeningTest, TheOpeningSceneTalksLineByLineThenPlayBeginsOnTheFirstMa
   }
   EXPECT_FALSE(InOpening()) << "still in the scene after " << keys << " keys";
   EXPECT_GE(lines.size(), 3u);
+  // The scene's own figure speaks: the map's NPC, loaded in the scene.
+  EXPECT_EQ(speakers, std::set<std::string>{"Light Spirit"});
   ExpectPlayOnTheFirstMap();
 }
 
