@@ -73,11 +73,6 @@ int32_t Clamp(int64_t v, int32_t lo, int32_t hi) {
 
 int16_t ToI16(int32_t v) { return static_cast<int16_t>(Clamp(v, INT16_MIN, INT16_MAX)); }
 
-bool WorldHeld() {
-  const CDvGameState* state = CDvGameState::Current();
-  return state && state->IsWorldHeld();
-}
-
 bool ScriptRuns() {
   const CDvGameState* state = CDvGameState::Current();
   return state && state->IsScriptRunning();
@@ -352,7 +347,7 @@ bool CDvCharacter::IsLowHP(bool blink) const {
   // A character without Max HP has no share of it.
   if (maxHp <= 0) return false;
   const int64_t percent = int64_t{hp} * 100 / maxHp;
-  if (percent < 1 || percent > kLowHpPercent || WorldHeld()) return false;
+  if (percent < 1 || percent > kLowHpPercent || DvWorldHeld()) return false;
   if (!blink) return true;
   const int32_t phase = FrameCounter() % 5;
   return phase == 3 || phase == 4;
@@ -544,7 +539,7 @@ void CDvCharacter::ShowStatusEffect(int slot, int kind) {
 }
 
 void CDvCharacter::ProcessStatus() {
-  const bool held = WorldHeld();
+  const bool held = DvWorldHeld();
   deathStatus.Tick(!held);
   const bool ticking = !held && !ScriptRuns();
   if (!IsAlive() || deathStatus.Type() == kFading || deathStatus.Type() == kAppearing) return;

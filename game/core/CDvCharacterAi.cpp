@@ -45,16 +45,6 @@ constexpr int kSurroundChance = 80;
 constexpr int kSurroundGap = 2;
 constexpr int kSurroundCrowdGap = 1;
 
-bool WorldHeld() {
-  const CDvGameState* state = CDvGameState::Current();
-  return state && state->IsWorldHeld();
-}
-
-CDvPlayer* Hero() {
-  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
-}
-
 int32_t MoveType(const CDvCharacter& c) {
   return c.moveTypeOverride != -1 ? c.moveTypeOverride : c.GetCharColumn(kColumnMoveType);
 }
@@ -113,7 +103,7 @@ bool WalkHome(CDvCharacter& c) { return WalkToward(c, HomeX(c), HomeY(c)); }
 }  // namespace
 
 void CDvCharacter::Think() {
-  if (deathStatus.Type() == kAppearing || WorldHeld()) return;
+  if (deathStatus.Type() == kAppearing || DvWorldHeld()) return;
   // A one-shot action (an attack, a hit) plays to its end first.
   if (action != kActionStand && !IsAnimFinished() && !IsAnimLooping()) return;
   if (!IsAlive() || IsDying() || IsPassive(*this) || attacking || usingSkill) return;
@@ -122,7 +112,7 @@ void CDvCharacter::Think() {
   if (HasStatus(kStatusStunned) || HasStatus(kStatusFrozen)) return;
   Stand(direction, false, true, tileX, tileY);
   if (AiReturnHome() || AiFlee()) return;
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   if (!hero) return;
   if (aiState != kAiFleeing && !HasStatus(kStatusCalm) && !hero->HasStatus(kStatusHidden)) {
     if (CheckLoseTarget() || TryChasePlayer() || ChooseSkill() || TryAttack() || AiSurround() || AiChase()) return;
@@ -153,7 +143,7 @@ bool CDvCharacter::AiChase() {
     WalkHome(*this);
     return true;
   }
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   if (!hero) return false;
   if (BeyondSightOfHome(*this, *hero)) {
     ClearTargetLists();
@@ -181,7 +171,7 @@ bool CDvCharacter::AiReturnHome() {
 
 bool CDvCharacter::AiFlee() {
   if (MoveType(*this) != kMoveStays || aiState == kAiAssisting) return false;
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   if (!hero || !hero->IsAlive() || hero->IsDying()) return false;
   if (int64_t{hp} * 100 > int64_t{GetMaxHP()} * kFleePercent || fleeCounter <= 0) return false;
   aiState = kAiFleeing;
@@ -191,7 +181,7 @@ bool CDvCharacter::AiFlee() {
 
 bool CDvCharacter::TryChasePlayer() {
   if (GetCharColumn(kColumnAssists) == 0) return false;
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   if (!hero) return false;
   const CDvCharacter* fought = hero->targets[0];
   if (!fought || fought == this || fought->level < level) return false;
@@ -205,7 +195,7 @@ bool CDvCharacter::TryChasePlayer() {
 
 bool CDvCharacter::AiSurround() {
   if (MoveType(*this) != kMoveSurrounds) return false;
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   if (!hero) return false;
   int free[kDirectionCount];
   if (FreeDirections(*this, free) == 0) {
@@ -237,7 +227,7 @@ bool CDvCharacter::AiSurround() {
 }
 
 bool CDvCharacter::CheckLoseTarget() {
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   if (!hero || Distance(*this, *hero) <= Sight(*this)) return false;
   const bool held = currentTarget || HasTargets() || CountSubTargets() > 0;
   ClearTargetLists();

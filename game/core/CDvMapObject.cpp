@@ -79,11 +79,6 @@ int32_t CurrentMap() {
   return map ? map->currentMap : 0;
 }
 
-CDvPlayer* Hero() {
-  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
-}
-
 bool LightMapOn(const CDvGraphics& graphics) {
   return graphics.Ambient() != 0 && (graphics.Ambient() == 1 || graphics.Quality() != 0);
 }
@@ -284,7 +279,7 @@ bool CDvMapObject::Interact() {
       if (Balance(kBalancePotDrop) >= Random(100) + 1) {
         if (CDvObjectMgr* objects = CDvObjectMgr::Instance()) objects->DropRandomItem(tileX, tileY);
       }
-      if (CDvPlayer* hero = Hero()) {
+      if (CDvPlayer* hero = DvHero()) {
         hero->ResetCombo();
         hero->StartAttackSwing();
       }
@@ -292,7 +287,7 @@ bool CDvMapObject::Interact() {
       return true;
     }
     case kMapObjPushable: {
-      CDvPlayer* hero = Hero();
+      CDvPlayer* hero = DvHero();
       if (!hero) return false;
       hero->heldObject = this;
       return true;

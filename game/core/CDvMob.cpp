@@ -90,16 +90,6 @@ constexpr int32_t kGrades = 4;
 constexpr int32_t kVariantStep = 20;
 constexpr int32_t kVariants = 5;
 
-bool WorldHeld() {
-  const CDvGameState* state = CDvGameState::Current();
-  return state && state->IsWorldHeld();
-}
-
-CDvPlayer* Hero() {
-  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
-}
-
 int32_t TableRows(int t) {
   CDvXlsMgr* xls = CDvXlsMgr::Instance();
   CKsDataTable* table = xls ? xls->Get(t) : nullptr;
@@ -242,7 +232,7 @@ void CDvMob::Setup(const void* data, int32_t init) {
 // Every frame
 
 void CDvMob::Process() {
-  if (!WorldHeld()) {
+  if (!DvWorldHeld()) {
     if (IsAlive()) {
       if (!attacking && !usingSkill && attackCooldown > 0) --attackCooldown;
     } else if (respawnCountdown > 0) {
@@ -275,7 +265,7 @@ void CDvMob::DrawAt(int x, int y) {
 // Attacks
 
 bool CDvMob::IsPlayerInAttackRange(int shape) {
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   if (!hero) return false;
   int32_t range = CDvObjectMgr::ShapeReach(shape);
   if (shape == 1) {
@@ -289,7 +279,7 @@ bool CDvMob::IsPlayerInAttackRange(int shape) {
 bool CDvMob::TryAttack() {
   const int32_t moveType = GetMoveType();
   if (moveType == kMoveStays && !currentTarget && !HasTargets()) return false;
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   CDvObjectMgr* objects = CDvObjectMgr::Instance();
   if (!hero || !objects) return false;
   int shape = 1;
@@ -333,7 +323,7 @@ bool CDvMob::ChooseSkill() {
   }
   if (skillId == -1) return false;
   CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   if (!objects || !hero) return false;
   const bool summons = SkillColumn(kSkillEffectKind, skillId) == kSkillSummon;
   if (summons && objects->SpawnedMonsters() >= Balance(kBalanceSpawnLimit)) return false;
@@ -427,7 +417,7 @@ void CDvMob::OnKilled() {
   gold += Random(2 * spread + 1) - spread;
   pendingGold = GetAbility(AbGoldChance, gold);
   goldDisplay = kGoldDisplayFrames;
-  if (CDvPlayer* hero = Hero()) {
+  if (CDvPlayer* hero = DvHero()) {
     const int32_t share = ExperienceFactor(lvl - hero->level);
     const int64_t exp = std::max<int64_t>(1, int64_t{GetCharColumn(kColumnExperience)} * share / 100);
     hero->pendingExp = static_cast<uint32_t>(std::min<int64_t>(int64_t{hero->pendingExp} + exp, UINT32_MAX));
@@ -472,7 +462,7 @@ void CDvMob::OnFaded() {
     objects->ForEachOfType(DvObjEffect, false);
     objects->ForEachOfType(DvObjMonster, false);
   }
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   const int32_t event = hero && hero->GetAlignment() < kGoodAlignment ? kEventBossEvil : kEventBossGood;
   if (CGameScriptMgr* scripts = CGameScriptMgr::Instance(); scripts && map)
     scripts->StartMapScript(map->currentMap, event);
@@ -514,7 +504,7 @@ void CDvMob::DropItems() {
       return;
     }
   }
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   for (int i = 0; i < kDropColumns; ++i) {
     const int32_t itemId = GetCharColumn(kColumnFirstDrop + i);
     if (!IsRowOf(XlsItem, itemId)) continue;

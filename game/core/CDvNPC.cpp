@@ -86,18 +86,11 @@ constexpr int kGlitterFrame = 13;
 
 const CDvGameState* State() { return CDvGameState::Current(); }
 
-bool WorldHeld() { return State() && State()->IsWorldHeld(); }
-
 bool ScriptRuns() { return State() && State()->IsScriptRunning(); }
 
 int32_t FrameCounter() {
   const CDvApp* app = DvApp();
   return app ? app->FrameCounter() : 0;
-}
-
-CDvPlayer* Hero() {
-  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
 }
 
 int32_t NpcColumn(int column, int row) {
@@ -209,7 +202,7 @@ bool CDvNPC::IsNearSpawn() const {
 void CDvNPC::Process() {
   CDvCharacter::Process();
   if (forcedMove || !IsAlive() || IsDying()) return;
-  if (!WorldHeld()) Think();
+  if (!DvWorldHeld()) Think();
   if (id.type != DvObjNPC || (tableRow != kGlitterRowA && tableRow != kGlitterRowB)) return;
   if (FrameCounter() % 2 != 0) return;
   CKsParticleMgr* particles = CKsParticleMgr::Instance();
@@ -233,7 +226,7 @@ void CDvNPC::LoadSprite() {
 bool CDvNPC::Interact() {
   if (id.type != DvObjNPC) return false;
   if (CDvTimeMgr* clock = CDvTimeMgr::Instance()) clock->AdvanceRandom(kClockStepsNpc);
-  if (const CDvPlayer* hero = Hero()) {
+  if (const CDvPlayer* hero = DvHero()) {
     const int toward = DirectionToward(tileX, tileY, hero->tileX, hero->tileY, -1);
     Stand(IsDirection(toward) ? toward : direction, false, true, -1, -1);
   }
@@ -262,7 +255,7 @@ bool CDvNPC::Interact() {
       break;
     default: {
       // The weapon shops sell for the hero's class.
-      const CDvPlayer* hero = Hero();
+      const CDvPlayer* hero = DvHero();
       const bool byClass = kind == 0 || kind == 7;
       ui->OpenMenu(kTabStore, kind, byClass && hero ? hero->GetClass() : 0);
       break;
@@ -291,7 +284,7 @@ bool CDvNPC::Say() {
   if (NpcColumn(kColumnOwnLine, tableRow) != 0) {
     text = TalkText(StrAllFinishText, tableRow);
   } else if (talk > kTalkService && talk <= kTalkLast) {
-    const CDvPlayer* hero = Hero();
+    const CDvPlayer* hero = DvHero();
     const bool evil = hero && hero->GetAlignment() < 50;
     text = TalkText(StrNomal_G + 2 * (talk - 1) + (evil ? 1 : 0), -1);
   }
@@ -332,7 +325,7 @@ void CDvNPC::DrawAt(int x, int y) {
 }
 
 bool CDvNPC::DrawNameBox(int x, int y) {
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   if (!hero || ChebyshevDistance(tileX, tileY, hero->tileX, hero->tileY) > kNameReach) return false;
   CKsGraphics* graphics = CKsGraphics::Instance();
   CTxBftFont* font = graphics ? graphics->GetFont() : nullptr;

@@ -1,11 +1,15 @@
 #include "DvGameUtil.h"
 
+#include "CDvGameState.h"
+#include "CDvObjectMgr.h"
 #include "CDvStrMgr.h"
 #include "CDvXlsMgr.h"
 #include "CKsDataTable.h"
 #include "CKsGraphics.h"
 #include "CKsSound.h"
 #include "CKsStringTable.h"
+#include "CKsUIData.h"
+#include "CKsUIMgr.h"
 #include "HostMessages.h"
 #include "KsRandom.h"
 #include "PlatformHooks.h"
@@ -14,6 +18,7 @@ namespace {
 
 constexpr int kSoundCursorMoved = 18;
 constexpr int kSoundSelected = 17;
+constexpr int kMenuLayoutSlot = 2;
 
 int Sign(int32_t v) { return (v > 0) - (v < 0); }
 
@@ -160,4 +165,24 @@ void PlayMenuSound(int event) {
   if (!sound) return;
   if (event == 1) sound->Play(kSoundCursorMoved, -1, false);
   else if (event == 2) sound->Play(kSoundSelected, -1, false);
+}
+
+CDvPlayer* DvHero() {
+  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
+  return objects ? objects->GetPlayer() : nullptr;
+}
+
+bool DvWorldHeld() {
+  const CDvGameState* state = CDvGameState::Current();
+  return state && state->IsWorldHeld();
+}
+
+CKsUIData* DvMenuLayout() {
+  CKsUIMgr* ui = CKsUIMgr::Instance();
+  return ui && kMenuLayoutSlot < ui->slotCount ? ui->slots[kMenuLayoutSlot] : nullptr;
+}
+
+bool DvItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
+  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
+  return page->GetItemRect(group, item, rect);
 }

@@ -4,6 +4,10 @@
 // and the menu sounds.
 #include <cstdint>
 
+class CDvPlayer;
+class CKsUIData;
+struct KsRect;
+
 // Directions: 0 up, 1 right, 2 down, 3 left; the eight-way set runs clockwise from 0 up
 // (1 up-right, 2 right, ... 7 up-left).
 inline constexpr int kDvNoDirection = -1;
@@ -56,6 +60,15 @@ bool IsValidName(const char* text);
 const char* GetSysString(int n);
 // The key maps' cursor feedback: 1 (moved) plays sound 18, 2 (selected) sound 17.
 void PlayMenuSound(int event);
+// The hero of the object manager; null without one.
+CDvPlayer* DvHero();
+// The in-game state holds the world still (menus, popups, scripts).
+bool DvWorldHeld();
+// The in-game menus' layout (UI slot 2); null when it is not loaded.
+CKsUIData* DvMenuLayout();
+// An item's rectangle on a layout page; the indices are counted first, since a bad one would end
+// the game in GetItemRect. False without a page or for bad indices.
+bool DvItemRect(CKsUIData* page, int group, int item, KsRect* rect);
 // The origin on this screen of the 240 x 320 page the menus are laid out for.
 void MenuPageOrigin(int* x, int* y);
 // Selects the host's touch-overlay layout by its command text (null clears the overlay); the

@@ -107,12 +107,6 @@ CKsUIData* Layout(int slot) {
   return ui && slot < ui->slotCount ? ui->slots[slot] : nullptr;
 }
 
-// An item's rectangle; counted first, since a bad index would end the game in GetItemRect.
-bool ItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
-  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
-  return page->GetItemRect(group, item, rect);
-}
-
 int32_t FrameCounter() {
   const CDvApp* app = DvApp();
   return app ? app->FrameCounter() : 0;
@@ -197,7 +191,7 @@ CDvMenuBase* CDvGameUI::OpenMenu(int32_t tab, int32_t shopKind, int32_t category
   // The goods list is shared with the store, whose closing empties it.
   if (currentTab_ == kTabItems && networkMenu_) networkMenu_->OpenList(category < 0 ? 0 : category);
   if (currentTab_ >= kBarTabs || (currentTab_ == kTabItem && ItemMenuMode == kItemMenuRepair)) currentMenu_->focus = 1;
-  if (CDvPlayer* player = Hero()) player->Stand(2, true, true, -1, -1);
+  if (CDvPlayer* player = DvHero()) player->Stand(2, true, true, -1, -1);
   ItemMenuMode = kItemMenuNormal;
   return currentMenu_;
 }
@@ -211,7 +205,7 @@ void CDvGameUI::CloseMenu() {
   currentMenu_->OnClose();
   menuOpen_ = 0;
   if (CDvMap* map = CDvMap::Instance()) map->PlayMapBgm();
-  if (CDvPlayer* player = Hero()) player->Stand(player->direction, true, true, -1, -1);
+  if (CDvPlayer* player = DvHero()) player->Stand(player->direction, true, true, -1, -1);
 }
 
 void CDvGameUI::SelectTab(int32_t tab) {
@@ -492,13 +486,13 @@ void CDvGameUI::UseQuickSlot(int32_t slot) {
     return;
   }
   if (record.kind != kQuickSkill || !IsQuickSkillUsable(slot)) return;
-  CDvPlayer* player = Hero();
+  CDvPlayer* player = DvHero();
   if (!player || player->HasStatus(12) || player->HasStatus(11)) return;
   if (player->UseSkillSlot(record.id)) RestartQuickTimer(0);
 }
 
 int32_t CDvGameUI::UseQuickItem(int32_t slot) {
-  CDvPlayer* player = Hero();
+  CDvPlayer* player = DvHero();
   const CDvItem* item = QuickItem(slot);
   CDvItemMgr* items = CDvItemMgr::Instance();
   if (!player || !items || !item || !player->IsAlive()) return CDvItemMgr::kNotUsable;
@@ -525,14 +519,9 @@ bool CDvGameUI::IsQuickItemUsable(const CDvItem* item) const {
 bool CDvGameUI::IsQuickSkillUsable(int32_t slot) const {
   if (slot < 0 || slot >= kQuickSlotCount || quickSlots_[slot].kind != kQuickSkill) return false;
   const uint8_t id = quickSlots_[slot].id;
-  CDvPlayer* player = Hero();
+  CDvPlayer* player = DvHero();
   if (!player || id >= CDvPlayer::kSkillSlotCount) return false;
   return player->skills[id].UpdateUsable(player->sp, QuickTimerLeft(0) == 0);
-}
-
-CDvPlayer* CDvGameUI::Hero() {
-  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
 }
 
 const CDvItem* CDvGameUI::QuickItem(int32_t slot) const {
@@ -634,13 +623,13 @@ void CDvGameUI::CloseWorldMap() {
 
 void CDvGameUI::DrawHud() {
   CKsUIData* hud = Layout(kHudSlot);
-  CDvPlayer* player = Hero();
+  CDvPlayer* player = DvHero();
   CKsGraphics* graphics = CKsGraphics::Instance();
   if (!hud || !player || !graphics) return;
   const int32_t frameCounter = FrameCounter();
 
   KsRect clock{};
-  if (ItemRect(hud, kHudPage, 8, &clock)) {
+  if (DvItemRect(hud, kHudPage, 8, &clock)) {
     const CDvTimeMgr* time = CDvTimeMgr::Instance();
     const int32_t minutes = time ? time->Minute() : 0;
     const int32_t hour = minutes / 60;
@@ -665,7 +654,7 @@ void CDvGameUI::DrawHud() {
   DrawQuickBar(hud, *player);
 
   KsRect levelRect{};
-  if (ItemRect(hud, kHudPage, 9, &levelRect)) {
+  if (DvItemRect(hud, kHudPage, 9, &levelRect)) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", static_cast<int>(player->level));
     DrawNumberText(levelRect.x - 2, levelRect.y - 5, text);
@@ -698,7 +687,7 @@ void CDvGameUI::DrawQuickBar(CKsUIData* hud, CDvPlayer& player) {
   CDvGraphics* game = CDvGraphics::Instance();
   for (int32_t n = 0; n < 4; ++n) {
     KsRect rect{};
-    if (!ItemRect(hud, kHudPage, 3 + n, &rect)) continue;
+    if (!DvItemRect(hud, kHudPage, 3 + n, &rect)) continue;
     const int x = rect.x + kSkillBarShift[n];
     const DvUiSaveBlock& record = quickSlots_[n];
     if (barShowsItems_ || record.kind == kQuickEmpty) continue;
@@ -713,7 +702,7 @@ void CDvGameUI::DrawQuickBar(CKsUIData* hud, CDvPlayer& player) {
   }
   const CDvItemMgr* items = CDvItemMgr::Instance();
   KsRect size{};
-  if (!barShowsItems_ || !hudVisible_ || IsTalkUp() || worldMapOpen_ || !items || !ItemRect(hud, kHudPage, 7, &size))
+  if (!barShowsItems_ || !hudVisible_ || IsTalkUp() || worldMapOpen_ || !items || !DvItemRect(hud, kHudPage, 7, &size))
     return;
   selectedItemSlot_ = 0;
   for (int32_t n = 0; n < 4; ++n) {
@@ -763,7 +752,7 @@ void CDvGameUI::DrawTabPage() {
   MenuPageOrigin(&x0, &y0);
   page->DrawGroup(x0, y0, 0);
   KsRect title{};
-  if (ItemRect(page, 0, 2, &title)) {
+  if (DvItemRect(page, 0, 2, &title)) {
     CKsStringBBF::Measure size{};
     text_.DrawText(kTabTitles[currentTab_], 0, 0, -1, -1, -1, 0, -1, &size);
     text_.SetColor(CKsGraphics::PixelOf(kWhite));
@@ -776,17 +765,17 @@ void CDvGameUI::DrawTabPage() {
   if (!IsTabModal()) return;
   const int element = currentMenu_->focus && currentTab_ != kTabItem ? 0 : currentTab_ == 0 ? 2 : 1;
   KsRect dim{};
-  if (ItemRect(page, 20, element, &dim)) TxScreenDarken(x0 + dim.x, y0 + dim.y, dim.w, dim.h, kDimLevel);
+  if (DvItemRect(page, 20, element, &dim)) TxScreenDarken(x0 + dim.x, y0 + dim.y, dim.w, dim.h, kDimLevel);
 }
 
 void CDvGameUI::DrawStatusBars(int32_t layoutSlot, int32_t page, int32_t element, int32_t dx, int32_t dy,
                                bool numbers, bool gauges) {
   CKsUIData* layout = Layout(layoutSlot);
-  CDvPlayer* player = Hero();
+  CDvPlayer* player = DvHero();
   if (!layout || !player) return;
   char text[32];
   KsRect rect{};
-  if (ItemRect(layout, page, element, &rect)) {
+  if (DvItemRect(layout, page, element, &rect)) {
     const int32_t maximum = player->GetAbility(AbMaxHp);
     const uint32_t colour = player->IsLowHP(true) ? kWhite : kHpRed;
     if (gauges) KsDrawGauge(rect.x + dx, rect.y + dy, rect.w + 9, rect.h, Percent(player->hp, maximum), colour);
@@ -795,7 +784,7 @@ void CDvGameUI::DrawStatusBars(int32_t layoutSlot, int32_t page, int32_t element
       DrawNumberText(rect.x + dx + 26, rect.y + dy, text);
     }
   }
-  if (ItemRect(layout, page, element + 1, &rect)) {
+  if (DvItemRect(layout, page, element + 1, &rect)) {
     const int32_t maxSp = player->GetAbility(AbMaxSp);
     const int32_t maximum = player->spCap != 0 ? player->spCap : maxSp;
     int32_t width = rect.w + 9;
@@ -815,7 +804,7 @@ void CDvGameUI::DrawStatusBars(int32_t layoutSlot, int32_t page, int32_t element
       DrawNumberText(rect.x + dx + 26, rect.y + dy, text);
     }
   }
-  if (ItemRect(layout, page, element + 2, &rect)) {
+  if (DvItemRect(layout, page, element + 2, &rect)) {
     const int32_t next = static_cast<int32_t>(std::min<uint32_t>(player->nextLevelExp, INT32_MAX));
     const int32_t current = static_cast<int32_t>(std::min<uint32_t>(player->experience, INT32_MAX));
     if (gauges) KsDrawGauge(rect.x + dx - 2, rect.y + dy, rect.w + 43, rect.h, Percent(current, next), kExpGreen);

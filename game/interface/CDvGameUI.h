@@ -226,7 +226,6 @@ class CDvGameUI : public CKsSingleton<CDvGameUI> {
   void DrawPointMarkers(CKsUIData* hud, const CDvPlayer& player);
   void DrawTabPage();
   static int IconSide();
-  static CDvPlayer* Hero();
   // The item of an item quick slot, none for another slot.
   const CDvItem* QuickItem(int32_t slot) const;
   // Sprite set entry of a resource group, loaded on first use.

@@ -150,12 +150,6 @@ CKsUIData* Layout() {
   return ui && kMenuSlot < ui->slotCount ? ui->slots[kMenuSlot] : nullptr;
 }
 
-// Counted first: a bad index would end the game in GetItemRect.
-bool ItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
-  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
-  return page->GetItemRect(group, item, rect);
-}
-
 CDvItem* ItemAt(int32_t index) {
   CDvItemMgr* items = Items();
   if (!items || !CItemSaveData::IsSlot(index) || items->items[index].IsEmpty()) return nullptr;
@@ -372,7 +366,7 @@ bool CDvItemMenu::GetSlotRect(int32_t index, KsRect* out) {
     return false;
   }
   KsRect r{};
-  if (!ItemRect(Layout(), group, element, &r)) return false;
+  if (!DvItemRect(Layout(), group, element, &r)) return false;
   int x0 = 0, y0 = 0;
   MenuPageOrigin(&x0, &y0);
   *out = Moved(r, x0, y0);
@@ -973,7 +967,7 @@ void CDvItemMenu::Draw() {
   if (page && kGroupItem < page->GroupCount()) page->DrawGroup(x0, y0, kGroupItem);
   if (ItemMenuMode == kItemMenuRepair) {
     KsRect bar{};
-    if (ItemRect(page, kGroupItem, kRepairBarItem, &bar)) {
+    if (DvItemRect(page, kGroupItem, kRepairBarItem, &bar)) {
       TxScreenDarken(x0 + bar.x, y0 + bar.y, bar.w, bar.h, 0);
       DrawLine("!C!cFFFF00Select item to repair.", x0 + bar.x, y0 + bar.y + 4, bar.w);
     }
@@ -982,7 +976,7 @@ void CDvItemMenu::Draw() {
   DrawBagPage(x0, y0);
   if (focus) {
     KsRect dim{};
-    if (ItemRect(page, kGroupTabs, 0, &dim)) TxScreenDarken(x0 + dim.x, y0 + dim.y, dim.w, dim.h, 8);
+    if (DvItemRect(page, kGroupTabs, 0, &dim)) TxScreenDarken(x0 + dim.x, y0 + dim.y, dim.w, dim.h, 8);
   }
   ShowItemInfo();
   if (analysisStep_ != 0) DrawAnalysis();
@@ -1034,7 +1028,7 @@ void CDvItemMenu::DrawBagPage(int32_t x0, int32_t y0) {
   }
   for (int32_t t = 0; t < kPageCount; ++t) {
     KsRect r{};
-    if (!ItemRect(page, kGroupBag, kFirstTabElement + t, &r)) continue;
+    if (!DvItemRect(page, kGroupBag, kFirstTabElement + t, &r)) continue;
     r = Moved(r, x0, y0);
     CTxPZxBitmap* image = page->GetImage(t);
     if (t == p) {
@@ -1048,7 +1042,7 @@ void CDvItemMenu::DrawBagPage(int32_t x0, int32_t y0) {
     }
   }
   KsRect r{};
-  if (ItemRect(page, kGroupBag, kScrollBarElement, &r)) {
+  if (DvItemRect(page, kGroupBag, kScrollBarElement, &r)) {
     r = Moved(r, x0, y0);
     const int span = kBagRows - kVisibleRows;
     const int h = r.h / 2;
@@ -1059,24 +1053,24 @@ void CDvItemMenu::DrawBagPage(int32_t x0, int32_t y0) {
   const int32_t limit = player ? player->GetWeightLimit() : 0;
   const int32_t weight = static_cast<int32_t>(std::min<uint32_t>(items->weight, INT32_MAX));
   char text[32];
-  if (ItemRect(page, kGroupBag, kWeightElement, &r)) {
+  if (DvItemRect(page, kGroupBag, kWeightElement, &r)) {
     r = Moved(r, x0, y0);
     const int32_t percent = limit > 0 ? std::clamp(PercentRatio(weight, limit), 0, 100) : 0;
     g->FillRect(r.x, r.y, r.w * percent / 100, r.h, kWeightColour);
     std::snprintf(text, sizeof text, "%4d/%4d", static_cast<int>(weight), static_cast<int>(limit));
     DrawNumberText(r.x + 21, r.y - 3, text, weight < limit ? kWhite : kRed);
   }
-  if (weight >= limit && (FrameCounter() & 4) && ItemRect(page, kGroupBag, kOverloadElement, &r)) {
+  if (weight >= limit && (FrameCounter() & 4) && DvItemRect(page, kGroupBag, kOverloadElement, &r)) {
     r = Moved(r, x0, y0);
     if (CTxPZxBitmap* mark = page->GetImage(kChargeImage + 1))
       mark->DrawAt(r.x + 1, r.y + 3, TX_EFFECT_ADDCOLOR, static_cast<int32_t>(CKsGraphics::PixelOf(kRed)), 0);
   }
-  if (ItemRect(page, kGroupBag, kGoldElement, &r)) {
+  if (DvItemRect(page, kGroupBag, kGoldElement, &r)) {
     r = Moved(r, x0, y0);
     std::snprintf(text, sizeof text, "%9u", static_cast<unsigned>(items->gold));
     DrawNumberText(r.x, r.y, text, kWhite);
   }
-  if (player && ItemRect(page, kGroupBag, kChargeElement, &r)) {
+  if (player && DvItemRect(page, kGroupBag, kChargeElement, &r)) {
     r = Moved(r, x0, y0);
     if (CTxPZxBitmap* image = page->GetImage(kChargeImage)) {
       const int32_t turns = std::clamp(player->GetChargeEffectTurns(), 0, 20);

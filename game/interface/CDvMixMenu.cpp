@@ -43,12 +43,6 @@ CKsUIData* Layout() {
   return ui && kMenuSlot < ui->slotCount ? ui->slots[kMenuSlot] : nullptr;
 }
 
-// Counted first: a bad index would end the game in GetItemRect.
-bool ItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
-  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
-  return page->GetItemRect(group, item, rect);
-}
-
 const CDvItem* MixItem(int32_t slot) {
   const CDvItemMgr* items = CDvItemMgr::Instance();
   if (!items || slot < 0 || slot >= CDvItemMgr::kMixSlotCount) return nullptr;
@@ -124,7 +118,7 @@ int32_t CDvMixMenu::GetSelectedInventoryIndex() const {
 bool CDvMixMenu::GetMixSlotRect(int32_t slot, KsRect* out) const {
   if (!out || slot < 0 || slot >= kMixSlots) return false;
   KsRect r{};
-  if (!ItemRect(Layout(), kGroupMix, kFirstSlotElement + slot, &r)) return false;
+  if (!DvItemRect(Layout(), kGroupMix, kFirstSlotElement + slot, &r)) return false;
   int x0 = 0, y0 = 0;
   MenuPageOrigin(&x0, &y0);
   r.x = static_cast<int16_t>(r.x + x0);
@@ -221,7 +215,7 @@ void CDvMixMenu::DrawMixPage() {
   if (CTxPZxBitmap* image = page ? page->GetImage(kReadyImage) : nullptr)
     image->DrawAt(x0, y0, TX_EFFECT_TINT, static_cast<int32_t>(CKsGraphics::PixelOf(kYellow)), 0);
   KsRect r{};
-  if (ItemRect(page, kGroupMix, kReadyElement, &r)) {
+  if (DvItemRect(page, kGroupMix, kReadyElement, &r)) {
     const int x = r.x + x0;
     const int y = r.y + y0;
     g->FillRoundRect(x, y, r.w, r.h, 3, kOrange);

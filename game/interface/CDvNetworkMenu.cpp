@@ -57,11 +57,6 @@ constexpr uint32_t kOrange = 0xFFFFA800;
 constexpr uint8_t kCharGap = 1;
 constexpr uint8_t kLineGap = 3;
 
-bool ItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
-  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
-  return page->GetItemRect(group, item, rect);
-}
-
 const char* SysText(int n) {
   const char* text = GetSysString(n);
   return text ? text : "";
@@ -159,7 +154,7 @@ void CDvNetworkMenu::DrawBackPanel() {
   if (!layout || !g || layout->GroupCount() == 0) return;
   layout->current = kPanelGroup;
   KsRect panel{};
-  if (!ItemRect(layout, kPanelGroup, 0, &panel) || panel.h <= kPanelSkip) return;
+  if (!DvItemRect(layout, kPanelGroup, 0, &panel) || panel.h <= kPanelSkip) return;
   int x0 = 0;
   int y0 = 0;
   MenuPageOrigin(&x0, &y0);
@@ -182,7 +177,7 @@ void CDvNetworkMenu::DrawBuyItem() {
 
   CKsGraphics* g = CKsGraphics::Instance();
   KsRect box{};
-  if (!g || !ItemRect(layout, kBoxGroup, kBoxItem, &box)) return;
+  if (!g || !DvItemRect(layout, kBoxGroup, kBoxItem, &box)) return;
   const int x = x0 + box.x;
   const int y = y0 + box.y - kBoxRaise;
   const int w = box.w;

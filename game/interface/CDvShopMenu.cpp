@@ -30,7 +30,6 @@ namespace {
 
 constexpr char kSource[] = "DvShopMenu";
 
-constexpr int kMenuSlot = 2;
 constexpr int kGoodsGroup = 6;
 constexpr int kFirstGoodsElement = 2;
 constexpr int kCategoryItem = 22;
@@ -83,16 +82,6 @@ constexpr const char* kMedicine[] = {"Medicine"};
 constexpr Categories kCategories[CDvShopMenu::kKindCount] = {
     {3, kWeapons}, {9, kArmour}, {5, kGoods}, {0, nullptr}, {0, nullptr},
     {2, kPaid},    {0, nullptr}, {3, kWeapons}, {9, kArmour}, {1, kMedicine}};
-
-bool ItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
-  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
-  return page->GetItemRect(group, item, rect);
-}
-
-CKsUIData* MenuLayout() {
-  CKsUIMgr* ui = CKsUIMgr::Instance();
-  return ui ? ui->GetPage(kMenuSlot) : nullptr;
-}
 
 // A data text with the name for its "%s", cut to the buffer on a character boundary (a byte
 // from 0x80 on leads a two-byte character); nothing else of the text is a format.
@@ -176,11 +165,6 @@ int ChosenButton(int result) {
 
 bool CountChanged(int result) { return result >= 0 && (result & CKsUIPopupUI::kCountChanged); }
 
-CDvPlayer* Hero() {
-  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
-}
-
 int IconSide() {
   CTxPZxMgr* set = CDvItem::GetIconSprite();
   if (!set || !set->images || !set->images->cache || set->images->cacheCount < 1) return 0;
@@ -232,7 +216,7 @@ void CDvShopMenu::SelectCategory(int32_t c) {
   category = c;
   CDvItemMgr* items = CDvItemMgr::Instance();
   if (!items) return;
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   const int32_t level = hero ? hero->level : 1;
   int32_t page = -1;
   int32_t type = -1;
@@ -419,7 +403,7 @@ int CDvShopMenu::OnSellAnswer(uintptr_t context, int result) {
 
 bool CDvShopMenu::GoodsRect(int32_t record, KsRect* out) {
   KsRect rect{};
-  if (!ItemRect(MenuLayout(), kGoodsGroup, kFirstGoodsElement + record, &rect)) return false;
+  if (!DvItemRect(DvMenuLayout(), kGoodsGroup, kFirstGoodsElement + record, &rect)) return false;
   int x0 = 0;
   int y0 = 0;
   MenuPageOrigin(&x0, &y0);
@@ -431,7 +415,7 @@ bool CDvShopMenu::GoodsRect(int32_t record, KsRect* out) {
 
 void CDvShopMenu::DrawGoods() {
   CDvItemMgr* items = CDvItemMgr::Instance();
-  CKsUIData* layout = MenuLayout();
+  CKsUIData* layout = DvMenuLayout();
   if (!items || !layout) return;
   // The icons are looked up only for goods to draw.
   int side = -1;

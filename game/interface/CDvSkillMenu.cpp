@@ -32,7 +32,6 @@
 namespace {
 
 constexpr char kSource[] = "DvSkillMenu";
-constexpr int kMenuSlot = 2;
 constexpr int kNumberFont = 2;
 constexpr int kSkillIconEntry = 8;  // "SkillIcon" of the common group
 constexpr int32_t kCellColumn = 24;
@@ -80,22 +79,6 @@ constexpr int kChoicePitch = 18;
 constexpr int kInfoElement = 3;
 constexpr int kInfoLineHeight = 14;
 constexpr int kDescriptionW = 225;
-
-CDvPlayer* Hero() {
-  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
-}
-
-CKsUIData* MenuLayout() {
-  CKsUIMgr* ui = CKsUIMgr::Instance();
-  return ui && kMenuSlot < ui->slotCount ? ui->slots[kMenuSlot] : nullptr;
-}
-
-// Counted first: GetItemRect asserts on a bad index.
-bool ItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
-  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
-  return page->GetItemRect(group, item, rect);
-}
 
 void Origin(int* x, int* y) { MenuPageOrigin(x, y); }
 
@@ -157,7 +140,7 @@ void CDvSkillMenu::ResetCursor() {
 void CDvSkillMenu::BuildSkillTable() {
   std::fill(firstCells, firstCells + kFirstCells, int8_t{-1});
   std::fill(secondCells, secondCells + kSecondCells, int8_t{-1});
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   if (!hero) return;
   for (int i = 0; i < kSkillSlots; ++i) {
     const CDvSkill& skill = hero->skills[i];
@@ -179,7 +162,7 @@ int32_t CDvSkillMenu::CellSkill(int32_t page, int32_t cell) const {
 
 CDvSkill* CDvSkillMenu::SelectedSkill() const {
   const int32_t index = SelectedSkillIndex();
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   if (!hero || index < 0 || index >= kSkillSlots) return nullptr;
   return &hero->skills[index];
 }
@@ -267,7 +250,7 @@ bool CDvSkillMenu::SelectedCellRect(int* x, int* y, int* w, int* h) const {
   int y0 = 0;
   Origin(&x0, &y0);
   KsRect rect{};
-  if (!ItemRect(MenuLayout(), kTreeGroup + treePage, selectedCell, &rect)) return false;
+  if (!DvItemRect(DvMenuLayout(), kTreeGroup + treePage, selectedCell, &rect)) return false;
   *x = x0 + rect.x;
   *y = y0 + rect.y;
   *w = rect.w;
@@ -279,7 +262,7 @@ void CDvSkillMenu::OpenCommandPopup() {
   CloseAllPopups();
   std::fill(commands, commands + kCommandCount, kCommandNone);
   const CDvSkill* skill = SelectedSkill();
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   // An empty cell (the second page's moves and the entry at cell 0 reach them) opens nothing.
   if (!skill || !hero || !skill->IsValid()) return;
   const int32_t index = SelectedSkillIndex();
@@ -338,7 +321,7 @@ int CDvSkillMenu::OnCommand(int32_t entry) {
 
 int CDvSkillMenu::LevelUp() {
   CDvSkill* skill = SelectedSkill();
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   if (!skill || !hero) return CKsUIPopupUI::kNothing;
   skill->level = static_cast<uint8_t>(std::clamp<int32_t>(skill->level + 1, 0, skill->GetMaxLevel()));
   hero->skillPoints = static_cast<int16_t>(std::max(0, hero->skillPoints - 1));
@@ -360,7 +343,7 @@ int CDvSkillMenu::ClearQuickSlot() {
 void CDvSkillMenu::OpenQuickSlotChoice() {
   int cx = 0, cy = 0, cw = 0, ch = 0;
   CDvGameUI* ui = CDvGameUI::Instance();
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   if (!ui || !hero || !SelectedCellRect(&cx, &cy, &cw, &ch)) return;
   const int x = cx + cw + kPopupGap;
   const int y = cy - kPopupRise;
@@ -397,7 +380,7 @@ int CDvSkillMenu::OnSkillCommand(uintptr_t context, int result) {
 void CDvSkillMenu::AssignQuickSlot(int32_t skillIndex, int32_t slot) {
   KsAssert(kSource, __LINE__, slot >= 0 && slot < kSkillQuickSlots, kKsOutOfArrayIndex);
   if (slot < 0 || slot >= kSkillQuickSlots) return;
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   CDvGameUI* ui = CDvGameUI::Instance();
   if (!hero || !ui || skillIndex < 0 || skillIndex >= kSkillSlots) return;
   if (!hero->skills[skillIndex].IsLearned()) return;
@@ -405,8 +388,8 @@ void CDvSkillMenu::AssignQuickSlot(int32_t skillIndex, int32_t slot) {
 }
 
 void CDvSkillMenu::Draw() {
-  CKsUIData* page = MenuLayout();
-  const CDvPlayer* hero = Hero();
+  CKsUIData* page = DvMenuLayout();
+  const CDvPlayer* hero = DvHero();
   CKsGraphics* g = CKsGraphics::Instance();
   if (!page || !hero || !g) return;
   int x0 = 0;
@@ -418,7 +401,7 @@ void CDvSkillMenu::Draw() {
   for (int cell = 0; cell < cells; ++cell) {
     const int32_t index = CellSkill(treePage, cell);
     KsRect rect{};
-    if (index < 0 || !ItemRect(page, group, cell, &rect)) continue;
+    if (index < 0 || !DvItemRect(page, group, cell, &rect)) continue;
     const CDvSkill& skill = hero->skills[index];
     if (!skill.IsValid()) continue;
     const bool learnable = Learnable(*hero, skill);
@@ -435,24 +418,24 @@ void CDvSkillMenu::Draw() {
     DrawNumbers(x + 1, y + rect.h - 6, text, hero->level >= skill.GetRequiredLevel() ? kWhite : kGrey);
   }
   KsRect box{};
-  if (ItemRect(page, kTabsGroup, kPointsElement, &box)) {
+  if (DvItemRect(page, kTabsGroup, kPointsElement, &box)) {
     char text[8];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(hero->skillPoints));
     DrawText(text, x0 + box.x + 2, y0 + box.y + 1, hero->skillPoints > 0 ? kLime : kRed);
   }
   const bool onTree = mode == kModeTree;
-  if (onTree ? ItemRect(page, group, selectedCell, &box) : ItemRect(page, kTabsGroup, treePage, &box))
+  if (onTree ? DvItemRect(page, group, selectedCell, &box) : DvItemRect(page, kTabsGroup, treePage, &box))
     g->DrawRect(x0 + box.x - 1, y0 + box.y - 1, box.w + 2, box.h + 2, kOrange);
   if (onTree) DrawSkillInfo();
 }
 
 void CDvSkillMenu::DrawSkillInfo() {
-  CKsUIData* page = MenuLayout();
+  CKsUIData* page = DvMenuLayout();
   const CDvSkill* skill = SelectedSkill();
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   KsRect box{};
   // An empty cell has no box.
-  if (!skill || !hero || !skill->IsValid() || !ItemRect(page, kTabsGroup, kInfoElement, &box)) return;
+  if (!skill || !hero || !skill->IsValid() || !DvItemRect(page, kTabsGroup, kInfoElement, &box)) return;
   int x0 = 0;
   int y0 = 0;
   Origin(&x0, &y0);

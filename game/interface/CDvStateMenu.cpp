@@ -70,22 +70,6 @@ constexpr int kChargeElementFirst = 10;
 constexpr int kChargeItemColumn = 3;
 constexpr int kChargeDurationColumn = 8;
 
-CDvPlayer* Hero() {
-  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
-}
-
-CKsUIData* MenuLayout() {
-  CKsUIMgr* ui = CKsUIMgr::Instance();
-  return ui && kMenuSlot < ui->slotCount ? ui->slots[kMenuSlot] : nullptr;
-}
-
-// Counted first: GetItemRect asserts on a bad index.
-bool ItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
-  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
-  return page->GetItemRect(group, item, rect);
-}
-
 void DrawNumbers(int font, int x, int y, const char* text, uint32_t colour) {
   if (CDvGraphics* graphics = CDvGraphics::Instance())
     graphics->DrawNumberString(font, x, y, text, 0, static_cast<int32_t>(colour), false, true);
@@ -94,7 +78,7 @@ void DrawNumbers(int font, int x, int y, const char* text, uint32_t colour) {
 // An item text of a page: centred in 36 pixels from 2 left of the item's place.
 void DrawItemText(CKsUIData* page, int group, int item, int x0, int y0, const char* text, uint32_t colour) {
   KsRect rect{};
-  if (!ItemRect(page, group, item, &rect)) return;
+  if (!DvItemRect(page, group, item, &rect)) return;
   CKsStringBBF renderer(0);
   CKsStringBBF::Measure size{};
   renderer.DrawText(text, 0, 0, -1, -1, -1, 0, -1, &size);
@@ -162,7 +146,7 @@ int CDvStateMenu::KeyProcess(int key) {
     leaveUp = 0;
     leaveDown = 0;
   }
-  CDvPlayer* hero = Hero();
+  CDvPlayer* hero = DvHero();
   const int32_t points = hero ? hero->statPoints : 0;
   if (mode == kModePages) {
     if (Page() == 0 && points > 0 && (key == KS_KEYIDX_RIGHT || key == KS_KEYIDX_SELECT)) {
@@ -201,7 +185,7 @@ int CDvStateMenu::KeyProcess(int key) {
 void CDvStateMenu::BuildConfirmText(char* out, int size) const {
   if (!out || size <= 0) return;
   out[0] = '\0';
-  const CDvPlayer* hero = Hero();
+  const CDvPlayer* hero = DvHero();
   int used = 0;
   auto append = [&](const char* text) {
     if (used >= size - 1) return;
@@ -245,7 +229,7 @@ int CDvStateMenu::OnConfirm(uintptr_t context, int result) {
 
 void CDvStateMenu::FinishAllocation(bool keep) {
   if (!keep) {
-    if (CDvPlayer* hero = Hero()) {
+    if (CDvPlayer* hero = DvHero()) {
       for (int i = 0; i < kStatCount; ++i) {
         if (pending[i] > 0) hero->RemoveStatPoints(i, pending[i]);
       }
@@ -258,7 +242,7 @@ void CDvStateMenu::FinishAllocation(bool keep) {
 }
 
 void CDvStateMenu::Draw() {
-  CKsUIData* page = MenuLayout();
+  CKsUIData* page = DvMenuLayout();
   if (!page) return;
   int x0 = 0;
   int y0 = 0;
@@ -278,15 +262,15 @@ void CDvStateMenu::Draw() {
 }
 
 void CDvStateMenu::DrawPage(int x0, int y0, int pageNumber) {
-  CKsUIData* page = MenuLayout();
-  CDvPlayer* hero = Hero();
+  CKsUIData* page = DvMenuLayout();
+  CDvPlayer* hero = DvHero();
   if (!page || !hero) return;
   const int group = kFirstPageGroup + pageNumber;
   char text[32];
   auto item = [&](int element, uint32_t colour) { DrawItemText(page, group, element, x0, y0, text, colour); };
   if (pageNumber == 0) {
     KsRect rect{};
-    if (ItemRect(page, group, kPointsElement, &rect)) {
+    if (DvItemRect(page, group, kPointsElement, &rect)) {
       std::snprintf(text, sizeof text, "%3d", static_cast<int>(hero->statPoints));
       DrawNumbers(kStatNumberFont, x0 + rect.x + kPointsDx, y0 + rect.y + kPointsDy, text,
                   hero->statPoints > 0 ? kLime : kRed);
@@ -298,7 +282,7 @@ void CDvStateMenu::DrawPage(int x0, int y0, int pageNumber) {
     }
     if (!allocating) return;
     const int stat = SelectedStat();
-    if (ItemRect(page, group, kStatTextFirst + stat, &rect)) {
+    if (DvItemRect(page, group, kStatTextFirst + stat, &rect)) {
       if (CKsGraphics* g = CKsGraphics::Instance())
         g->DrawRoundRect(x0 + rect.x - 1, y0 + rect.y - 1, rect.w + 2, rect.h + 2, 2, kOrange);
     }
@@ -337,15 +321,15 @@ void CDvStateMenu::DrawPage(int x0, int y0, int pageNumber) {
 }
 
 void CDvStateMenu::DrawHero(int x0, int y0) {
-  CKsUIData* page = MenuLayout();
-  CDvPlayer* hero = Hero();
+  CKsUIData* page = DvMenuLayout();
+  CDvPlayer* hero = DvHero();
   if (!page || !hero) return;
   KsRect rect{};
-  if (ItemRect(page, kHeroGroup, kFigureElement, &rect))
+  if (DvItemRect(page, kHeroGroup, kFigureElement, &rect))
     hero->DrawBody(x0 + rect.x + rect.w / 2, y0 + rect.y + rect.h / 2 + kFigureDrop);
   if (CDvGameUI* ui = CDvGameUI::Instance())
     ui->DrawStatusBars(kMenuSlot, kHeroGroup, kGaugesElement, x0, y0, true, true);
-  if (ItemRect(page, kHeroGroup, kLevelElement, &rect)) {
+  if (DvItemRect(page, kHeroGroup, kLevelElement, &rect)) {
     char text[8];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(hero->level));
     DrawNumbers(kNumberFont, x0 + rect.x, y0 + rect.y, text, kWhite);
@@ -353,15 +337,15 @@ void CDvStateMenu::DrawHero(int x0, int y0) {
 }
 
 void CDvStateMenu::DrawCharges(int x0, int y0) {
-  CKsUIData* page = MenuLayout();
-  const CDvPlayer* hero = Hero();
+  CKsUIData* page = DvMenuLayout();
+  const CDvPlayer* hero = DvHero();
   if (!page || !hero) return;
   for (int k = 0; k < kChargeSlotsShown; ++k) {
     const uint32_t word = hero->itemEffects[kChargeSlots[k]];
     const int32_t row = static_cast<int32_t>(word >> 16);
     const int32_t turns = static_cast<int32_t>(word & 0xFFFFu);
     KsRect rect{};
-    if (word == 0 || turns <= 0 || !ItemRect(page, kHeroGroup, kChargeElementFirst + k, &rect)) continue;
+    if (word == 0 || turns <= 0 || !DvItemRect(page, kHeroGroup, kChargeElementFirst + k, &rect)) continue;
     // A save's row past the table, or naming another item, shows nothing.
     if (!KsAssertData(kSource, __LINE__, row < ChargeRowCount(), kKsOutOfArrayIndex)) continue;
     const int32_t itemId = ChargeColumn(kChargeItemColumn, row);
@@ -386,10 +370,10 @@ void CDvStateMenu::DrawCharges(int x0, int y0) {
 }
 
 void CDvStateMenu::DrawAlignment(int x0, int y0) {
-  CKsUIData* page = MenuLayout();
-  const CDvPlayer* hero = Hero();
+  CKsUIData* page = DvMenuLayout();
+  const CDvPlayer* hero = DvHero();
   KsRect rect{};
-  if (!page || !hero || !ItemRect(page, kHeroGroup, kAlignmentElement, &rect)) return;
+  if (!page || !hero || !DvItemRect(page, kHeroGroup, kAlignmentElement, &rect)) return;
   const int a = std::clamp(hero->GetAlignment(), 0, 100);
   const int p = 100 - a;
   const int x = x0 + rect.x;

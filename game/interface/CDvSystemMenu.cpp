@@ -134,17 +134,10 @@ CKsUIData* CurrentLayout() {
 // The group, or the layout's last one when it has fewer; -1 for a layout without groups.
 int LimitedGroup(const CKsUIData& page, int group) { return std::min(group, page.GroupCount() - 1); }
 
-// The rectangle of an item; false when the layout lacks it (counted first: a bad index would be
-// asserted) or it has no rectangle.
-bool ItemRect(CKsUIData* page, int group, int item, KsRect* rect) {
-  if (!page || group < 0 || group >= page->GroupCount() || item < 0 || item >= page->ItemCount(group)) return false;
-  return page->GetItemRect(group, item, rect);
-}
-
 // Element 0 of the current layout's page group: the options and help pages' place.
 bool PageRect(KsRect* rect) {
   CKsUIData* page = CurrentLayout();
-  return page && ItemRect(page, LimitedGroup(*page, CDvSystemMenu::kPageGroup), 0, rect);
+  return page && DvItemRect(page, LimitedGroup(*page, CDvSystemMenu::kPageGroup), 0, rect);
 }
 
 void DrawMark(CTxPZxBitmap* image, int x, int y) {
@@ -479,16 +472,16 @@ void CDvSystemMenu::DrawMain() {
   MenuPageOrigin(&x0, &y0);
 
   KsRect rect{};
-  if (ItemRect(page, group, kEntryFrameFirst + row, &rect)) {
+  if (DvItemRect(page, group, kEntryFrameFirst + row, &rect)) {
     graphics->FillRoundRect(x0 + rect.x, y0 + rect.y, rect.w, rect.h, kEntryRadius, kGrey);
     if (focus) graphics->DrawRoundRect(x0 + rect.x, y0 + rect.y, rect.w, rect.h, kEntryRadius, kOrange);
   }
   KsRect text{};
-  const bool hasText = ItemRect(page, group, kEntryTextFirst + row, &text);
+  const bool hasText = DvItemRect(page, group, kEntryTextFirst + row, &text);
   if (hasText) FillRect(x0 + text.x, y0 + text.y, text.w, text.h, kBlack);
   for (int i = 0; i < kEntryCount; ++i) {
     KsRect unused{};
-    if (!ItemRect(page, group, kEntryTextFirst + i, &unused)) continue;
+    if (!DvItemRect(page, group, kEntryTextFirst + i, &unused)) continue;
     const uint32_t colour = i == row && focus ? kOrange : kGrey;
     page->DrawItemText(group, kEntryTextFirst + i, kEntryNames[i], colour,
                        CKsUIData::kAlignCentreX | CKsUIData::kAlignCentreY, x0, y0);

@@ -40,11 +40,6 @@ constexpr uint8_t kClassFlagBits = 4;
 
 CDvGameUI* Ui() { return CDvGameUI::Instance(); }
 
-CDvPlayer* Hero() {
-  CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
-}
-
 template <typename Item>
 Item* CachedAt(Item** cache, int32_t count, int32_t i) {
   return cache && i >= 0 && i < count ? cache[i] : nullptr;
@@ -211,7 +206,7 @@ void CGameScript::DrawImage() {
 void CGameScript::InitVariables() {
   ScriptVariables.ClearFlagsAndSwitches();
   uint8_t* flags = ScriptVariables.flags;
-  if (const CDvPlayer* hero = Hero()) flags[1] = hero->GetAlignment() < kAlignmentGood ? 1 : 0;
+  if (const CDvPlayer* hero = DvHero()) flags[1] = hero->GetAlignment() < kAlignmentGood ? 1 : 0;
   if (const CDvTimeMgr* time = CDvTimeMgr::Instance()) {
     const int32_t hour = time->Hour();
     flags[2] = hour >= kFirstDayHour && hour <= kLastDayHour ? 1 : 0;

@@ -56,6 +56,9 @@ class GameStateTest : public PlatformTest {
     window = os->AddWindow();
     std::filesystem::copy(DROVANE_SAMPLE_PACK_DIR, LibraryDir(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // Without the pack's opening script the scene is over at once and play starts; the tests
+    // that play the opening write their own.
+    std::filesystem::remove(LibraryDir() / "script" / "com" / "000.mls");
     std::filesystem::create_directories(DataDir() / "map");
     std::filesystem::create_directories(DataDir() / "data");
     for (int map : {kFieldMap, kBossMap, CDvGameState::kPrologueMap, CDvGameState::kFirstMap}) {

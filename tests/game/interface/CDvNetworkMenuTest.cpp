@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BuyCase{"FullTab", 1000, true, true, 1000, 0, 0, "", "S82"},
                       // The bag's "got" line stays; no "saved" line.
                       BuyCase{"SaveFailed", 1000, false, false, 850, kPieces, 1, "S109", "S11"}),
-    [](const ::testing::TestParamInfo<BuyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BuyCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CDvNetworkMenuTest, SelectAsksAboutTheGoodsUnderTheCursorAndNotAboutAnEmptyOne) {
   CDvNetworkMenu* menu = OpenTab();

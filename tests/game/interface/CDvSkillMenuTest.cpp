@@ -34,9 +34,9 @@ class SkillMenuTest : public MenuPageTest {
  protected:
   Cells SkillCells() const override {
     Cells c;
-    auto skill = [&c](int id, const char* name, int page, int cell, int maxLevel, int required) {
+    auto skill = [&c](int id, const char* name, int treePage, int cell, int maxLevel, int required) {
       c[{id, 0}] = std::string(name);
-      c[{id, 2}] = int64_t{page};
+      c[{id, 2}] = int64_t{treePage};
       c[{id, 4}] = int64_t{maxLevel};
       c[{id, 5}] = int64_t{4};
       c[{id, 7}] = int64_t{required};
@@ -64,11 +64,11 @@ class SkillMenuTest : public MenuPageTest {
     ASSERT_NE(menu, nullptr);
   }
   // The SKILL tab opened (its trees built) with the tree given the keys at cell 0 of a page.
-  void OpenTree(int page = 0) {
+  void OpenTree(int treePage = 0) {
     ui->OpenMenu(kSkillTab);
     ASSERT_EQ(ui->CurrentTab(), kSkillTab);
     menu->focus = 1;
-    if (page == 1) menu->KeyProcess(KS_KEYIDX_RIGHT);
+    if (treePage == 1) menu->KeyProcess(KS_KEYIDX_RIGHT);
     menu->KeyProcess(KS_KEYIDX_DOWN);
     ASSERT_EQ(menu->mode, CDvSkillMenu::kModeTree);
     ASSERT_EQ(menu->selectedCell, 0);
@@ -171,7 +171,9 @@ TEST_P(SkillCommandTest, TheCommandsOffered) {
   const CommandCase& c = GetParam();
   player->skills[c.skill].level = static_cast<uint8_t>(c.level);
   player->skillPoints = static_cast<int16_t>(c.points);
-  if (c.onBar) ASSERT_TRUE(ui->SetQuickSlot(1, CDvGameUI::kQuickSkill, static_cast<uint8_t>(c.skill)));
+  if (c.onBar) {
+    ASSERT_TRUE(ui->SetQuickSlot(1, CDvGameUI::kQuickSkill, static_cast<uint8_t>(c.skill)));
+  }
   OpenTree(c.page);
   Select(c.cell);
   EXPECT_EQ(Labels(), c.labels);

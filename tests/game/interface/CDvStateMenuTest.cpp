@@ -307,9 +307,9 @@ TEST_F(StateMenuDrawTest, EveryPageStaysInsideThePageColumns) {
   Key(KS_KEYIDX_SELECT);
   EXPECT_EQ(TouchedOutsideThePage([this] { menu->Draw(); }), 0) << "allocating";
   menu->ResetCursor();
-  for (int page = 0; page < CDvStateMenu::kPageCount; ++page) {
-    menu->pageCursor->SetPos(0, page);
-    EXPECT_EQ(TouchedOutsideThePage([this] { menu->Draw(); }), 0) << "page " << page;
+  for (int p = 0; p < CDvStateMenu::kPageCount; ++p) {
+    menu->pageCursor->SetPos(0, p);
+    EXPECT_EQ(TouchedOutsideThePage([this] { menu->Draw(); }), 0) << "page " << p;
   }
   EXPECT_FALSE(Asserted());
 }
