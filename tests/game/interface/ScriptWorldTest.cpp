@@ -1,7 +1,8 @@
-// The world starting the real script manager's scripts: the common refusals of area entry, the
-// map's entry scripts on the first and later visits, a trigger's map event, a boss's death with
-// its event 99 standing in for 98, and scripts that do not exist; each seen through what the
-// script did to the world and through the game's script-running state.
+// The world starting the real script manager's scripts: the common refusals of area entry
+// (also for a walk blocked at the map's edge), the map's entry scripts on the first and later
+// visits, a trigger's map event, a boss's death with its event 99 standing in for 98, and
+// scripts that do not exist; each seen through what the script did to the world and through the
+// game's script-running state.
 #include "WorldScriptFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,24 @@ TEST_F(ScriptWorldTest, AreaEntryRefusalsRunCommonScripts3And4) {
       EXPECT_EQ(hero->tileY, kArrival.second);
     }
   }
+}
+
+// Refused on the portal at the map's edge, the hero stays on it; a walk blocked by the edge
+// asks the area again, and is refused again.
+TEST_F(ScriptWorldTest, AWalkBlockedAtTheEdgeAsksTheAreaAgain) {
+  Enter(kField);
+  StepOnto(kToGated, 3);
+  ASSERT_GE(Settle(), 0);
+  ASSERT_EQ(Switch(kSwitchCommon), 3);
+  ASSERT_EQ(hero->tileX, kToGated.first);
+  ScriptVariables.switches[kSwitchCommon] = 0;
+  Walk(3);
+  EXPECT_TRUE(ScriptRuns());
+  ASSERT_GE(Settle(), 0);
+  EXPECT_EQ(Switch(kSwitchCommon), 3);
+  EXPECT_EQ(int{map->currentMap}, kField);
+  EXPECT_EQ(hero->tileX, kToGated.first);
+  EXPECT_EQ(hero->tileY, kToGated.second);
 }
 
 // The first visit runs event 2, which moves the map's NPC 1 (the figure after the hero, the
