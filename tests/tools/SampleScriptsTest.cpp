@@ -173,6 +173,11 @@ TEST_F(SampleScriptsTest, TheOpeningSceneTalksShowsItsPictureAndSkipsToItsEnd) {
     ASSERT_LT(r.charId, npcs->GetRowCount());
     portrait = npcs->GetInt(0, r.charId);
     ASSERT_LT(portrait, 10);
+    // The talk box shows the speaker's portrait (a missing set would end the game).
+    CTxPZxMgr* face = LoadTbxPzx(("face/00" + std::to_string(portrait) + ".pzx").c_str(), true, false);
+    ASSERT_NE(face, nullptr) << portrait;
+    EXPECT_NE(face->frames, nullptr);
+    face->Release();
     CTxPZxMgr* figure = LoadTbxPzx(("char/0" + std::to_string(r.sprite) + ".pzx").c_str(), true, false);
     EXPECT_NE(figure, nullptr);
     if (figure) figure->Release();
@@ -249,7 +254,9 @@ TEST_F(SampleScriptsTest, TheQuestsFitTheirTablesTextsScriptsAndNpcs) {
     const int extra = quests->GetInt(kExtraType, r.quest);
     EXPECT_GE(extra, -1);
     EXPECT_LE(extra, 2);
-    if (extra == 0) EXPECT_STRNE(items->GetPtr(1, quests->GetInt(kExtraType + 1, r.quest)), "");
+    if (extra == 0) {
+      EXPECT_STRNE(items->GetPtr(1, quests->GetInt(kExtraType + 1, r.quest)), "");
+    }
 
     for (const char* table : {"data/StrQuestSum.zt1", "data/StrQuestDetail.zt1", "data/StrQuestComplete.zt1"}) {
       CKsStringTable strings;
