@@ -127,7 +127,9 @@ class DrawTest : public ::testing::Test {
       for (int draw = 1; draw <= 2; ++draw) {
         std::copy(before.begin(), before.end(), pixels.begin());
         zero.DrawAt(x, y, effect, param, 0);
-        EXPECT_EQ(zero.cache.form, form) << name << " pixels, draw " << draw;
+        // A dense copy larger than twice the stream is not made; the runs always fit.
+        const bool denseFits = size_t(image.width) * size_t(image.height) <= image.stream.size();
+        EXPECT_EQ(zero.cache.form, denseFits ? form : TxRleCache::Form::kRuns) << name << " pixels, draw " << draw;
         EXPECT_LE(zero.cache.bytes, 2 * image.stream.size()) << name;
         EXPECT_EQ(pixels, fromStream) << "through the " << name << " pixels, draw " << draw << ", effect " << effect;
       }

@@ -11,7 +11,21 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace wipi {
+
+// Whether a block has been freed; known only under AddressSanitizer, which quarantines it.
+inline bool Freed(const void* block) {
+#if defined(__SANITIZE_ADDRESS__)
+  return __asan_address_is_poisoned(block) != 0;
+#else
+  (void)block;
+  return true;
+#endif
+}
 
 class ImageTest : public ::testing::Test {
  protected:

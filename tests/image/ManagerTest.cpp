@@ -21,23 +21,10 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace {
 
 using namespace drovane::tools;
-
-// Whether a block has been freed; known only under AddressSanitizer, which quarantines it.
-bool Freed(const void* block) {
-#if defined(__SANITIZE_ADDRESS__)
-  return __asan_address_is_poisoned(block) != 0;
-#else
-  (void)block;
-  return true;
-#endif
-}
+using wipi::Freed;
 
 // Six images; frame 0 asks for image 5 with {3} twice, with {3, 5}, with {105} and plainly.
 SpriteSet EffectSet() {
