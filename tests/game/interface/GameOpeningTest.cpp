@@ -1,18 +1,22 @@
 // A new game with the sample pack as its resource library, driven by its own frame timer: the
 // opening scene (script/com/000.mls) plays on map 73 with its talk box, its lines advance by
-// key, and play begins on map 100 afterwards; "#" skips the scene to the same start. Neither
-// writes an assertion log.
+// key, and play begins on map 100 afterwards; "#" skips the scene to the same start; the elder
+// there reports the first quest and offers the next. None writes an assertion log.
 #include "BgmPlayer.h"
 #include "CDvApp.h"
 #include "CDvCharacter.h"
 #include "CDvGameState.h"
 #include "CDvGameUI.h"
+#include "CDvItemMgr.h"
 #include "CDvMap.h"
 #include "CDvMenuState.h"
 #include "CDvObjectMgr.h"
 #include "CDvPlayer.h"
+#include "CDvQuestMgr.h"
 #include "CGameScriptMgr.h"
 #include "CKsKeymap.h"
+#include "CKsUIMgr.h"
+#include "CKsUIPopupUI.h"
 #include "CletEntry.h"
 #include "CletPointerEvent.h"
 #include "DvManagerTable.h"
@@ -96,6 +100,29 @@ class GameOpeningTest : public PlatformTest {
     CletPointerEvent release{160, 120, KS_EVT_POINTER_RELEASE, KS_KEY_SELECT, 0, 0};
     handleCletEvent(KS_EVT_POINTER_RELEASE, reinterpret_cast<intptr_t>(&release), 0);
     RunFrames(2);
+  }
+
+  // The top popup past its opening frames, answered with a key code.
+  void Answer(int32_t code) {
+    CKsUIPopupUI* top = CKsUIMgr::Instance()->GetTopPopup();
+    ASSERT_NE(top, nullptr);
+    top->opening = CKsUIPopupUI::kOpenAt;
+    handleCletEvent(KS_EVT_KEY_PRESS, code, 0);
+    handleCletEvent(KS_EVT_KEY_RELEASE, code, 0);
+    RunFrames(1);
+  }
+  int PopupCount() const { return CKsUIMgr::Instance()->PopupCount(); }
+  // Keys through a quest script's talk until the popup that follows it is up; the talk box's
+  // titles shown on the way.
+  std::set<std::string> TalkUntilPopup() {
+    std::set<std::string> titles;
+    for (int keys = 0; keys < 40 && PopupCount() == 0; ++keys) {
+      const DvTalkBox& talk = CDvGameUI::Instance()->Talk();
+      if (talk.title) titles.insert(talk.title);
+      Key(KS_KEY_SELECT);
+      RunFrames(3);
+    }
+    return titles;
   }
 
   CDvGameState* Game() const {
@@ -195,6 +222,48 @@ TEST_F(GameOpeningTest, HashSkipsTheOpeningSceneToTheFirstMap) {
   ASSERT_TRUE(RunUntil([&] { return !InOpening(); }, 20)) << AssertLog();
   EXPECT_FALSE(TalkUp());
   ExpectPlayOnTheFirstMap();
+}
+
+// The elder on map 100 reports the main quest a new game starts: its report script, the report
+// popup and its rewards, then the next quest's offer script and popup; YES starts the slime hunt.
+TEST_F(GameOpeningTest, TheElderReportsTheFirstQuestAndOffersTheNext) {
+  ToOpeningTalk();
+  Key(KS_KEY_HASH);
+  ExpectPlayOnTheFirstMap();
+  CDvQuestMgr* quests = CDvQuestMgr::Instance();
+  ASSERT_NE(quests, nullptr);
+  ASSERT_EQ(quests->GetQuestState(1), CQuestSaveData::kStateActive);
+  EXPECT_EQ(quests->FindSlot(1), 0);
+
+  // From the tile below the elder (14, 10), facing up.
+  ASSERT_TRUE(RunUntil([&] { return Hero()->action == 0; }, 60));
+  Hero()->WarpTo(14, 11, 0);
+  RunFrames(2);
+  const uint32_t gold = CDvItemMgr::Instance()->gold;
+  Key(KS_KEY_SELECT);
+  ASSERT_TRUE(RunUntil([&] { return TalkUp(); }, 30)) << AssertLog();
+  EXPECT_EQ(TalkUntilPopup(), std::set<std::string>{"Elder Brom"});
+  ASSERT_EQ(PopupCount(), 1) << "the report";
+  Answer(KS_KEY_SELECT);
+  EXPECT_EQ(quests->GetQuestState(1), CQuestSaveData::kStateComplete);
+  EXPECT_EQ(CDvItemMgr::Instance()->gold, gold + 100);
+
+  // The follow-up's offer.
+  ASSERT_TRUE(RunUntil([&] { return TalkUp(); }, 30)) << AssertLog();
+  EXPECT_EQ(TalkUntilPopup(), std::set<std::string>{"Elder Brom"});
+  ASSERT_EQ(PopupCount(), 1) << "the offer";
+  Answer(KS_KEY_SELECT);
+  EXPECT_EQ(PopupCount(), 0);
+  ASSERT_EQ(quests->GetQuestState(2), CQuestSaveData::kStateActive);
+  const int32_t slot = quests->FindSlot(2);
+  ASSERT_GE(slot, 1) << "a side quest's slot";
+  const QuestObjective& kill = quests->slots[slot].objectives[0];
+  EXPECT_EQ(kill.kind, QuestObjective::kMonster);
+  EXPECT_EQ(kill.target, 3);
+  EXPECT_EQ(kill.required, 3);
+  RunFrames(10);
+  EXPECT_TRUE(InPlay());
+  EXPECT_FALSE(Asserted()) << AssertLog();
 }
 
 }  // namespace
