@@ -1,6 +1,7 @@
 #include "CQuestSaveData.h"
 
 #include "QuestFixture.h"
+#include "game/core/GameStateFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,24 @@ TEST_F(QuestObjectiveLoadTest, ObjectivesComeFromTheQuestRow) {
     EXPECT_EQ(Asserted(), c.logged);
     EXPECT_FALSE(Down());
   }
+}
+
+using QuestSaveSlotTest = GameStateTest;
+
+TEST_F(QuestSaveSlotTest, ASaveSlotKeepsTheBlockWhole) {
+  CDvGameState* game = Play(0, 1);
+  ASSERT_NE(game, nullptr);
+  CDvQuestMgr* quests = CDvQuestMgr::Instance();
+  ASSERT_NE(quests, nullptr);
+  quests->states[5] = CQuestSaveData::kStateComplete;
+  quests->states[127] = CQuestSaveData::kStateMet;
+  quests->slots[4] = {127, 2, {{QuestObjective::kMonster, 0, -3, 4, 4, {}}, {QuestObjective::kNpc, 0, 300, 1, 0, {}}}};
+  const Block saved = Bytes(*quests);
+  ASSERT_TRUE(game->AutoSave(false));
+  quests->Reset();
+  ASSERT_TRUE(game->LoadSlot(0));
+  EXPECT_EQ(Bytes(*quests), saved);
+  EXPECT_FALSE(Asserted()) << AssertLog();
 }
 
 }  // namespace
