@@ -88,6 +88,40 @@ TEST_F(QuestWorldTest, AnNpcsTalkRunsTheQuestScriptOfItsKind) {
   }
 }
 
+// A side quest's offer declined (NO, or the back key) starts nothing and releases the world;
+// the elder offers it again.
+TEST_F(QuestWorldTest, ADeclinedOfferIsMadeAgain) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> keys;
+  };
+  const Case cases[] = {
+      {"NO", {KS_KEY_RIGHT, KS_KEY_SELECT}},
+      {"back", {KS_KEY_BACK}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quests->Reset();
+    Enter(kField);
+    Talk(kElder);
+    ASSERT_GE(Settle(), 0);
+    ASSERT_TRUE(PopupOpens());
+    for (int32_t key : c.keys) uiMgr->PopupKey(key);
+    EXPECT_FALSE(PopupOpen());
+    EXPECT_FALSE(state->IsScriptRunning());
+    EXPECT_EQ(State(kQuestHunt), -1);
+    EXPECT_EQ(quests->FindSlot(kQuestHunt), -1);
+    EXPECT_EQ(Elder()->questMark, 0);
+    ScriptVariables.switches[kSwitchQuest] = 0;
+    Talk(kElder);
+    EXPECT_TRUE(ScriptRuns());
+    ASSERT_GE(Settle(), 0);
+    EXPECT_EQ(QuestSwitch(), kQuestHunt * 10 + 1);
+    uiMgr->DeleteAllPopups();
+    state->SetScriptRunning(false);
+  }
+}
+
 // The NPCs' marks as the map makes them and as quest changes refresh them.
 TEST_F(QuestWorldTest, TheMarksOfTheMapsNpcs) {
   Enter(kField);
