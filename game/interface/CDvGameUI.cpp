@@ -32,6 +32,7 @@
 #include "CKsUIData.h"
 #include "CKsUIMgr.h"
 #include "CTcxFrame.h"
+#include "CTxBftFont.h"
 #include "CTxPZDMgr.h"
 #include "CTxPZFMgr.h"
 #include "CTxPZxBitmap.h"
@@ -845,7 +846,14 @@ void CDvGameUI::DrawScrollingText(const char* text, int32_t x, int32_t y, int32_
     scrollShow_ = 50;
   }
   scrollWide_ = size.width > w - 10 ? 1 : 0;
-  text_.DrawText(line, scrollWide_ ? scrollPos_ : x, y, -1, -1, 1, 0, -1, nullptr);
+  // The font keeps a clip of its own; an empty one would be the whole screen.
+  if (text_.font && w - 10 > 0 && h > 0) {
+    const TxRect16 box{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w - 10),
+                       static_cast<int16_t>(h)};
+    text_.font->SetClipRect(&box);
+    text_.DrawText(line, scrollWide_ ? scrollPos_ : x, y, -1, -1, 1, 0, -1, nullptr);
+    text_.font->SetClipRect(nullptr);
+  }
   if (scrollPos_ + size.width >= x) {
     scrollPos_ = static_cast<int16_t>(scrollPos_ - step);
   } else {
