@@ -6,8 +6,9 @@
 // frame does; keys go to the top popup first, as the application gives them.
 //
 // Map 10, the field: layer 1 places a trigger (event 7), a trigger without a script (event 8),
-// the elder (NPC 1), the guard (NPC 2), the captain, three slimes and a keeper of rubies; its portals lead to map 11 (closed
-// until quest 3 has started), 12 (by day only), 13 (open) and 16 (the entry quest 5).
+// the elder (NPC 1), the guard (NPC 2), the captain, three slimes and a keeper of rubies; its
+// portals lead to map 11 (closed until quest 3 has started), 12 (by day only), 13 (open) and 16
+// (the entry quest 5).
 // Map 13 places one map object and the guard; map 14 is a boss's lair.
 #include "CDvMapObject.h"
 #include "CDvMob.h"
@@ -54,21 +55,21 @@ inline constexpr int kHeight = 15;
 inline constexpr int kRowHero = 0;
 inline constexpr int kRowSlime = 3;
 inline constexpr int kRowKeeper = 4;  // drops a ruby while a quest collects rubies
-inline constexpr int kRowKing = 5;  // kind 7
+inline constexpr int kRowKing = 5;    // kind 7
 inline constexpr int kCharRows = 6;
 inline constexpr int kRespawnFrames = 400;
 
 // XlsNPC rows.
 inline constexpr int kNpcCaptain = 3;  // offers quest 9 (level 6)
-inline constexpr int kNpcElder = 4;  // offers quests 2 and 3
-inline constexpr int kNpcGuard = 5;  // offers quest 4; quest 4 talks to it
+inline constexpr int kNpcElder = 4;    // offers quests 2 and 3
+inline constexpr int kNpcGuard = 5;    // offers quest 4; quest 4 talks to it
 inline constexpr int kNpcRows = 6;
 
 // Quests.
 inline constexpr int kQuestMain = 1;    // main: visit map 13
 inline constexpr int kQuestHunt = 2;    // three slimes, report to the elder; follow-up 3
 inline constexpr int kQuestFetch = 3;   // two rubies, needs quest 2; report to the elder
-inline constexpr int kQuestTalk = 4;    // talk to the guard, report to the guard
+inline constexpr int kQuestTalk = 4;    // talk to the guard, report to the elder
 inline constexpr int kQuestEntry = 5;   // offered on entering map 16
 inline constexpr int kQuestChoice = 6;  // nothing to do, reported to the guard; 7 after YES, 8 after NO
 inline constexpr int kQuestAfterYes = 7;
@@ -253,7 +254,7 @@ class WorldScriptTest : public GameScriptTest {
   }
   bool ScriptRuns() const { return scripts->IsRunning(); }
   bool PopupOpen() const { return uiMgr->GetTopPopup() != nullptr; }
-  // Frames until the scripts and popups are done.
+  // Frames until no script runs.
   int Settle(int limit = 200) {
     return FramesUntil([&] { return !ScriptRuns(); }, limit);
   }
@@ -270,7 +271,7 @@ class WorldScriptTest : public GameScriptTest {
     map->SetCamera(hero->pixelX, hero->pixelY);
     Frames(1);
   }
-  // The hero stands on the tile next to at, facing it.
+  // The hero stands on the tile next to at, facing it, once its current action is over.
   void StandBefore(std::pair<int, int> at, int facing = 0) {
     const int dx = facing == 1 ? -1 : facing == 3 ? 1 : 0;
     const int dy = facing == 0 ? 1 : facing == 2 ? -1 : 0;
