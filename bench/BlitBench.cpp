@@ -24,6 +24,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -120,6 +121,22 @@ double NsPerCall(F f, int reps) {
     const double t0 = ThreadNs();
     for (int i = 0; i < reps; ++i) f();
     best = std::min(best, (ThreadNs() - t0) / reps);
+  }
+  return best;
+}
+
+// The same side by side: batches of each in turn, the best batch of each, so that changes in
+// the machine's load touch all of them alike.
+template <size_t N>
+std::array<double, N> NsPerCallSideBySide(const std::array<std::function<void()>, N>& fs, int reps) {
+  std::array<double, N> best;
+  best.fill(1e300);
+  for (int batch = 0; batch < 7; ++batch) {
+    for (size_t k = 0; k < N; ++k) {
+      const double t0 = ThreadNs();
+      for (int i = 0; i < reps; ++i) fs[k]();
+      best[k] = std::min(best[k], (ThreadNs() - t0) / reps);
+    }
   }
   return best;
 }
@@ -340,10 +357,10 @@ int main() {
     double area = 0;
     for (const Placed& p : *pass.list) area += p.image->w * p.image->h;
     const int reps = pass.list->size() > 100 ? 300 : 3000;
-    const double ours = NsPerCall([&] { drawWith(*pass.list); }, reps);
-    const double streams = NsPerCall([&] { drawFromStreams(*pass.list); }, reps);
-    const double sdl8 = NsPerCall([&] { sdlDraw(*pass.list, false); }, reps);
-    const double sdlRle = NsPerCall([&] { sdlDraw(*pass.list, true); }, reps);
+    const auto ns = NsPerCallSideBySide<4>({[&] { drawWith(*pass.list); }, [&] { drawFromStreams(*pass.list); },
+                                            [&] { sdlDraw(*pass.list, false); }, [&] { sdlDraw(*pass.list, true); }},
+                                           reps);
+    const double ours = ns[0], streams = ns[1], sdl8 = ns[2], sdlRle = ns[3];
     std::printf("%s (%.0f image pixels), effect 0:\n", pass.name, area);
     std::printf("  ours %.0f ns (%.3f ns per sprite pixel), from the streams %.0f ns; SDL2 8-bit key %.0f ns; SDL2 RLE %.0f ns\n",
                 ours, ours / area, streams, sdl8, sdlRle);

@@ -11,8 +11,9 @@ namespace {
 
 TxRleCache::Form g_forcedForm = TxRleCache::Form::kNone;
 
-// Below this mean length of the opaque runs the dense form draws faster than copying runs.
-constexpr uint32_t kDenseRunLength = 12;
+// Below this mean length of the opaque runs (16-pixel tiles among them) the dense form draws
+// faster than copying runs.
+constexpr uint32_t kDenseRunLength = 24;
 
 // Walks a stream row by row and gathers each row's opaque runs (the pixels of literals that follow
 // each other make one run), writing the runs form when runs is set and the dense form when
