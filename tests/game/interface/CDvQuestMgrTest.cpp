@@ -321,6 +321,17 @@ TEST_F(QuestRewardTest, TheReportPaysWithinTheLimitsAndCompletes) {
   EXPECT_FALSE(Asserted());
 }
 
+TEST_F(QuestRewardTest, AQuestNotCarriedPaysNothing) {
+  items->gold = 100;
+  quests->states[kQuestHunt] = CQuestSaveData::kStateMet;
+  quests->GiveRewards(kQuestHunt);
+  EXPECT_EQ(items->gold, 100u);
+  EXPECT_EQ(Held(kItemHpPotion), 0);
+  EXPECT_EQ(quests->GetQuestState(kQuestHunt), 2);
+  EXPECT_TRUE(Asserted());
+  EXPECT_FALSE(Down());
+}
+
 TEST_F(QuestRewardTest, ObjectiveItemsAreTakenFromTheBag) {
   Put(kTab2, kItemHpPotion, 7);
   ASSERT_TRUE(quests->StartQuest(kQuestHerbs, false));
