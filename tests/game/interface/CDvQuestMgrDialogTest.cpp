@@ -286,6 +286,20 @@ TEST_F(QuestDialogTest, OffersStartTheQuestUnlessASideQuestIsDeclined) {
   }
 }
 
+TEST_F(QuestDialogTest, YesWithEverySideSlotTakenLeavesOnlyTheRefusal) {
+  for (int n = 0; n < 4; ++n) ASSERT_TRUE(quests->StartQuest(kQuestFiller + n, false));
+  ASSERT_NE(Show(kQuestHunt, CDvQuestMgr::kDialogOffer), nullptr);
+  // The refusal closes every popup, the answering one too, from inside its answer.
+  Answer({KS_KEY_SELECT});
+  EXPECT_EQ(quests->GetQuestState(kQuestHunt), -1);
+  ASSERT_EQ(PopupCount(), 1);
+  const CKsUIPopupUI* refusal = uiMgr->GetTopPopup();
+  bool names86 = false;
+  for (int i = 0; i < refusal->objects.Count(); ++i) names86 = names86 || TextOf(Part(refusal, i)) == "S86";
+  EXPECT_TRUE(names86);
+  EXPECT_NE(refusal->callback, &CDvQuestMgr::OnAcceptQuest);
+}
+
 TEST_F(QuestDialogTest, ReportPaysAndOffersTheFollowUp) {
   // Quest 2: follow-up 3, or 6 after a NO in its script; 6's offer script runs before its popup.
   struct Case {
