@@ -298,7 +298,7 @@ TEST_F(QuestSaveSlotTest, ASaveSlotKeepsTheBlockWhole) {
   const Block saved = Bytes(*quests);
   ASSERT_TRUE(game->AutoSave(false));
   quests->Reset();
-  ASSERT_TRUE(game->LoadSlot(0));
+  ASSERT_TRUE(game->LoadSlot(0)) << AssertLog();
   EXPECT_EQ(Bytes(*quests), saved);
   EXPECT_FALSE(Asserted()) << AssertLog();
 }
