@@ -288,8 +288,12 @@ TEST_F(QuestObjectiveLoadTest, ObjectivesComeFromTheQuestRow) {
 using QuestSaveSlotTest = GameStateTest;
 
 TEST_F(QuestSaveSlotTest, ASaveSlotKeepsTheBlockWhole) {
-  CDvGameState* game = Play(0, 1);
-  ASSERT_NE(game, nullptr);
+  ASSERT_NE(Play(0, 1), nullptr);
+  // Saved in play, not while the opening scene hands over to the first map.
+  RunFrames(20);
+  CDvGameState* game = Game();
+  ASSERT_NE(game, nullptr) << AssertLog();
+  ASSERT_FALSE(game->IsPrologue());
   CDvQuestMgr* quests = CDvQuestMgr::Instance();
   ASSERT_NE(quests, nullptr);
   quests->states[5] = CQuestSaveData::kStateComplete;
