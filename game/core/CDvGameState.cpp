@@ -67,11 +67,6 @@ constexpr int kPendingBytes = kNameBytes + 4;
 uint32_t NowTick() { return static_cast<uint32_t>(MC_knlCurrentTime()); }
 uint32_t NowSeconds() { return NowTick() / 1000; }
 
-CDvPlayer* Player() {
-  CDvObjectMgr* objectMgr = CDvObjectMgr::Instance();
-  return objectMgr ? objectMgr->GetPlayer() : nullptr;
-}
-
 CDvSystemMenu* SystemMenu() { return CDvSystemMenu::Instance(); }
 
 void PutLe32(uint8_t* p, uint32_t v) {
@@ -183,7 +178,7 @@ void CDvGameState::Enter() {
     return;
   }
 
-  CDvPlayer* player = Player();
+  CDvPlayer* player = DvHero();
   CDvMap* map = CDvMap::Instance();
   if (chosenClass >= 0) {
     if (map) map->currentMap = static_cast<uint8_t>(kFirstMap);
@@ -271,7 +266,7 @@ bool CDvGameState::EnterPlay() {
   if (FadeRunning()) return true;
   RequestSubState(kSubPlay);
   CDvMap* map = CDvMap::Instance();
-  CDvPlayer* player = Player();
+  CDvPlayer* player = DvHero();
   if (!map || !map->LoadMap(-1, true)) return false;
   // A saved tile the map does not have is the arrival point's.
   if (player && (player->tileX >= map->Width() || player->tileY >= map->Height()))
@@ -299,7 +294,7 @@ void CDvGameState::EnterPrologue() {
   CGameScriptMgr* scripts = CGameScriptMgr::Instance();
   // A scene whose script does not start would never end: it is over at once.
   if (!scripts || !scripts->StartCommonScript(kPrologueScript)) sceneFinished_ = true;
-  if (CDvPlayer* player = Player()) {
+  if (CDvPlayer* player = DvHero()) {
     player->SetActiveVisible(false, false);
     player->MarkTile(false);
   }
@@ -312,7 +307,7 @@ void CDvGameState::ReloadMap() {
   if (CGameScriptMgr* scripts = CGameScriptMgr::Instance()) scripts->StopAll();
   CDvObjectMgr* objectMgr = CDvObjectMgr::Instance();
   if (objectMgr) objectMgr->ClearAll(false);
-  if (CDvPlayer* player = Player()) {
+  if (CDvPlayer* player = DvHero()) {
     player->SetActiveVisible(true, true);
     if (objectMgr) objectMgr->SetCameraTarget(player);
     player->WarpTo(kStartTileX, kStartTileY, kFacingDown);
@@ -352,14 +347,14 @@ void CDvGameState::DrawMap() {
 void CDvGameState::DrawEffects() {
   if (CKsParticleMgr* particles = CKsParticleMgr::Instance()) particles->DrawAll();
   if (CDvScreenEffMgr* effects = CDvScreenEffMgr::Instance()) effects->Update();
-  const CDvPlayer* player = Player();
+  const CDvPlayer* player = DvHero();
   if (player && player->IsItemEffectRunning(0)) return;
   if (CDvGraphics* graphics = CDvGraphics::Instance()) graphics->ApplyDarkness();
 }
 
 void CDvGameState::DrawHud() {
   if (CDvGameUI* ui = CDvGameUI::Instance()) ui->Draw();
-  if (CDvPlayer* player = Player()) player->UpdateTargetInfo();
+  if (CDvPlayer* player = DvHero()) player->UpdateTargetInfo();
   if (CGameScriptMgr* scripts = CGameScriptMgr::Instance()) scripts->Update();
 }
 
@@ -391,7 +386,7 @@ void CDvGameState::ScriptKey() {
 }
 
 void CDvGameState::PlayKey() {
-  CDvPlayer* player = Player();
+  CDvPlayer* player = DvHero();
   if (!player || !player->IsAlive()) return;
   CDvGameUI* ui = CDvGameUI::Instance();
   if (ui && ui->WorldMapKey()) return;
@@ -404,7 +399,7 @@ void CDvGameState::PlayKey() {
 
 void CDvGameState::Resume() {
   if (scriptRunning_) return;
-  CDvPlayer* player = Player();
+  CDvPlayer* player = DvHero();
   CDvGameUI* ui = CDvGameUI::Instance();
   if (ui && player && player->IsAlive()) ui->OpenMenu(CDvGameUI::kLastTabRequest);
 }
@@ -448,7 +443,7 @@ bool CDvGameState::SettleSlot(int32_t slot) {
 }
 
 bool CDvGameState::WriteRecord() {
-  CDvPlayer* player = Player();
+  CDvPlayer* player = DvHero();
   CDvItemMgr* items = CDvItemMgr::Instance();
   CDvMap* map = CDvMap::Instance();
   CDvQuestMgr* quests = CDvQuestMgr::Instance();
@@ -490,7 +485,7 @@ bool CDvGameState::SaveSlot(int32_t slot) {
 }
 
 bool CDvGameState::ReadRecord() {
-  CDvPlayer* player = Player();
+  CDvPlayer* player = DvHero();
   CDvItemMgr* items = CDvItemMgr::Instance();
   CDvMap* map = CDvMap::Instance();
   CDvQuestMgr* quests = CDvQuestMgr::Instance();
@@ -536,7 +531,7 @@ bool CDvGameState::LoadSlot(int32_t slot) {
   file_.FreeBuffer();
   if (!read) return false;
   const DvSlotSummary& summary = menu->options.Slot(slot);
-  const CDvPlayer* player = Player();
+  const CDvPlayer* player = DvHero();
   if (CheckByte(file_.Tick()) != summary.check || !player || player->level < summary.level) {
     ShowInvalidDataFile();
     return false;

@@ -144,11 +144,6 @@ const char* TableText(int t, int column, int32_t row) {
   return text ? text : "";
 }
 
-const CDvPlayer* Player() {
-  const CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
-}
-
 int16_t ToI16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
 
 // Appends src to out (size bytes, already terminated at len) as far as whole characters fit; a
@@ -509,7 +504,7 @@ void CDvItem::DrawIcon(int32_t x, int32_t y, int32_t effect, int32_t parameter, 
 
   CKsGraphics* screen = CKsGraphics::Instance();
   if (!screen) return;
-  const CDvPlayer* player = Player();
+  const CDvPlayer* player = DvHero();
   bool mayNotWear = false;
   if (IsEquipment() && player) {
     const int32_t cls = Column(kColumnClass);
@@ -604,7 +599,7 @@ void CDvItem::DrawOptions(const CDvItem* other, int32_t x, int32_t y) const {
 void CDvItem::BuildDescriptionLines(const CDvItem& item, bool showSetName, Description& out) {
   out = Description();
   if (item.id == kNoId) return;
-  const CDvPlayer* player = Player();
+  const CDvPlayer* player = DvHero();
   const int32_t playerLevel = player ? player->level : 0;
   const int32_t playerClass = player ? player->playerClass : -1;
   char text[kTextBytes];

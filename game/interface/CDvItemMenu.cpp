@@ -58,7 +58,6 @@ namespace {
 constexpr char kSource[] = "DvItemMenu";
 constexpr int kKey7 = 7;
 constexpr int kKey9 = 9;
-constexpr int kMenuSlot = 2;
 constexpr int kGroupBag = 2;
 constexpr int kGroupItem = 12;
 constexpr int kGroupTabs = 20;
@@ -144,11 +143,6 @@ constexpr int kFirstItemQuickSlot = 4;
 constexpr int kItemQuickSlots = 4;
 
 CDvItemMgr* Items() { return CDvItemMgr::Instance(); }
-
-CKsUIData* Layout() {
-  CKsUIMgr* ui = CKsUIMgr::Instance();
-  return ui && kMenuSlot < ui->slotCount ? ui->slots[kMenuSlot] : nullptr;
-}
 
 CDvItem* ItemAt(int32_t index) {
   CDvItemMgr* items = Items();
@@ -366,7 +360,7 @@ bool CDvItemMenu::GetSlotRect(int32_t index, KsRect* out) {
     return false;
   }
   KsRect r{};
-  if (!DvItemRect(Layout(), group, element, &r)) return false;
+  if (!DvItemRect(DvMenuLayout(), group, element, &r)) return false;
   int x0 = 0, y0 = 0;
   MenuPageOrigin(&x0, &y0);
   *out = Moved(r, x0, y0);
@@ -961,7 +955,7 @@ void CDvItemMenu::AnalysisFrame() {
 // Drawing
 
 void CDvItemMenu::Draw() {
-  CKsUIData* page = Layout();
+  CKsUIData* page = DvMenuLayout();
   int x0 = 0, y0 = 0;
   MenuPageOrigin(&x0, &y0);
   if (page && kGroupItem < page->GroupCount()) page->DrawGroup(x0, y0, kGroupItem);
@@ -1006,7 +1000,7 @@ void CDvItemMenu::DrawEquipment(int32_t, int32_t) {
 }
 
 void CDvItemMenu::DrawBagPage(int32_t x0, int32_t y0) {
-  CKsUIData* page = Layout();
+  CKsUIData* page = DvMenuLayout();
   CDvItemMgr* items = Items();
   CKsGraphics* g = CKsGraphics::Instance();
   if (!page || !items || !g || !bagCursor_) return;
@@ -1119,7 +1113,7 @@ void CDvItemMenu::DrawItemInfo(int32_t index, const KsRect& cell, const CDvItem*
     const int32_t cost = item->GetRepairCost();
     const int x = cell.x - cell.w;
     const int y = cell.y - cell.h;
-    CKsUIData* page = Layout();
+    CKsUIData* page = DvMenuLayout();
     CTxPZxBitmap* image = page ? page->GetImage(kCostImage) : nullptr;
     int bottom = y;
     if (image) {

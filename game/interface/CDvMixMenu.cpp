@@ -24,7 +24,6 @@ const char CDvMixMenu::kGradeNames[5][kGradeNameBytes] = {"Normal", "Magic", "Ra
 
 namespace {
 
-constexpr int kMenuSlot = 2;
 constexpr int kGroupMix = 7;
 constexpr int kFirstSlotElement = 2;
 constexpr int kReadyElement = 1;
@@ -37,11 +36,6 @@ constexpr const char* kHideMixButton = "hideMixButton";
 constexpr uint32_t kGrey = 0xFF7F7F7F;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kOrange = 0xFFFF7F00;
-
-CKsUIData* Layout() {
-  CKsUIMgr* ui = CKsUIMgr::Instance();
-  return ui && kMenuSlot < ui->slotCount ? ui->slots[kMenuSlot] : nullptr;
-}
 
 const CDvItem* MixItem(int32_t slot) {
   const CDvItemMgr* items = CDvItemMgr::Instance();
@@ -118,7 +112,7 @@ int32_t CDvMixMenu::GetSelectedInventoryIndex() const {
 bool CDvMixMenu::GetMixSlotRect(int32_t slot, KsRect* out) const {
   if (!out || slot < 0 || slot >= kMixSlots) return false;
   KsRect r{};
-  if (!DvItemRect(Layout(), kGroupMix, kFirstSlotElement + slot, &r)) return false;
+  if (!DvItemRect(DvMenuLayout(), kGroupMix, kFirstSlotElement + slot, &r)) return false;
   int x0 = 0, y0 = 0;
   MenuPageOrigin(&x0, &y0);
   r.x = static_cast<int16_t>(r.x + x0);
@@ -209,7 +203,7 @@ void CDvMixMenu::DrawMixPage() {
     }
   }
   if (!items->mixReady) return;
-  CKsUIData* page = Layout();
+  CKsUIData* page = DvMenuLayout();
   int x0 = 0, y0 = 0;
   MenuPageOrigin(&x0, &y0);
   if (CTxPZxBitmap* image = page ? page->GetImage(kReadyImage) : nullptr)

@@ -98,11 +98,6 @@ int32_t OfferedQuest(const CDvNPC* npc, int n) {
   return KsAssertData(kSource, __LINE__, id < CDvQuestMgr::kQuestCount, kKsOutOfArrayIndex) ? id : 0;
 }
 
-CDvPlayer* Player() {
-  CDvObjectMgr* objects = CDvObjectMgr::Instance();
-  return objects ? objects->GetPlayer() : nullptr;
-}
-
 void InfoLine(const char* text, uint32_t colour) {
   if (CDvGameUI* ui = CDvGameUI::Instance()) ui->SetMessageLine(1, text, colour, kLineFrames);
 }
@@ -176,7 +171,7 @@ bool CDvQuestMgr::CanStartQuest(int32_t id) const {
 }
 
 bool CDvQuestMgr::CheckCondition(int32_t type, int32_t value) const {
-  const CDvPlayer* player = Player();
+  const CDvPlayer* player = DvHero();
   switch (type) {
     case -1:
       return true;
@@ -323,7 +318,7 @@ void CDvQuestMgr::GiveRewards(int32_t quest) {
   for (const QuestObjective& o : slots[s].objectives) {
     if (o.kind == QuestObjective::kItem) TakeItem(o.target, o.required);
   }
-  CDvPlayer* player = Player();
+  CDvPlayer* player = DvHero();
   if (player) {
     const int64_t exp = int64_t{player->pendingExp} + QuestColumn(kColExperience, quest);
     player->pendingExp = static_cast<uint32_t>(std::clamp<int64_t>(exp, 0, UINT32_MAX));

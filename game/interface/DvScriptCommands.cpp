@@ -97,10 +97,6 @@ bool IsDirection(int32_t d) { return d >= 0 && d < CDvObject::kDirectionCount; }
 CDvObjectMgr* Objects() { return CDvObjectMgr::Instance(); }
 CDvMap* Map() { return CDvMap::Instance(); }
 CDvGameUI* Hud() { return CDvGameUI::Instance(); }
-CDvPlayer* Player() {
-  CDvObjectMgr* objects = Objects();
-  return objects ? objects->GetPlayer() : nullptr;
-}
 
 int ScreenWidth() {
   const CKsGraphics* g = CKsGraphics::Instance();
@@ -547,7 +543,7 @@ ScriptNode* CmdSpeakerProperty(CGameScript& s, ScriptNode* node) {
   CDvCharacter* speaker = s.FindSpeaker();
   if (!speaker) return Next(node);
   const int32_t value = node->P(1);
-  const CDvPlayer* player = Player();
+  const CDvPlayer* player = DvHero();
   const CDvCharacter& measure = player ? static_cast<const CDvCharacter&>(*player) : *speaker;
   const bool isPlayer = speaker->id.type == DvObjHero;
   switch (node->P(0)) {
@@ -636,7 +632,7 @@ ScriptNode* CmdGiveItem(CGameScript&, ScriptNode* node) {
 ScriptNode* CmdShowFairy(CGameScript&, ScriptNode* node) {
   CDvObjectMgr* objects = Objects();
   CDvFairyObject* fairy = objects ? objects->GetFairy() : nullptr;
-  const CDvPlayer* player = Player();
+  const CDvPlayer* player = DvHero();
   if (fairy && player) fairy->SetFairyType(player->GetAlignment() < 50 ? 1 : 0);
   return Next(node);
 }
@@ -829,7 +825,7 @@ ScriptNode* CmdReturnToMainMenu(CGameScript&, ScriptNode* node) {
 }
 
 ScriptNode* CmdSetSkill(CGameScript&, ScriptNode* node) {
-  CDvPlayer* player = Player();
+  CDvPlayer* player = DvHero();
   if (!player) return Next(node);
   const int32_t skill = node->P(0);
   int32_t slot = -1;
