@@ -72,8 +72,9 @@ TEST_F(SampleMapTest, Map1LoadsWithItsTilesetAreaAndRecords) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->target, 1);
   EXPECT_FALSE(IsTileBlocked(map->GetTileAttr(area->arrivalX, area->arrivalY, 0)));
-  EXPECT_EQ(map->Layer(0)->objectCount, 1);
-  EXPECT_EQ(map->Layer(0)->npcCount, 1);
+  // The signpost, the chest and the shed door; the elder and four slimes.
+  EXPECT_EQ(map->Layer(0)->objectCount, 3);
+  EXPECT_EQ(map->Layer(0)->npcCount, 5);
   EXPECT_FALSE(IsTileBlocked(map->GetTileAttr(map->Layer(0)->npcs[0].tileX, map->Layer(0)->npcs[0].tileY, 0)));
 }
 
