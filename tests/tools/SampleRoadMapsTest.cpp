@@ -130,6 +130,7 @@ TEST_F(SampleRoadMapsTest, FieldHasSlimesAChestWithTheShedKeyAndPortalsToTownAnd
   auto field = Load(1);
   ASSERT_EQ(field->Width(), 20);
   ExpectPortal(*field, 0, 7, 100);
+  ExpectPortal(*field, 19, 10, 50);
   ExpectPictures(*field);
 
   // At least four slimes, all out of sight of the tile the town's gate brings the hero to.
