@@ -152,15 +152,6 @@ class TalkTest : public GameUiTest {
   // Whether line k of the box's text shows (its first glyph is white).
   bool LineShown(int k) const { return Pixel(kBoxX + 10, BoxTop() + 7 + k * LineStep()) == kWhitePixel; }
 
-  // Opens the popups on the stack (three frames of drawing) and answers the top one with its
-  // button n (select), or cancel for -1.
-  void Answer(int button) {
-    for (int i = 0; i < 3; ++i) uiMgr->DrawTopPopup();
-    CKsUIPopupUI* top = uiMgr->GetTopPopup();
-    ASSERT_NE(top, nullptr);
-    if (button >= 0) top->focus = static_cast<int16_t>(button);
-    uiMgr->PopupKey(button >= 0 ? KS_KEY_SELECT : KS_KEY_BACK);
-  }
   // Every text of the top popup, joined.
   std::string TopTexts() const {
     std::string out;

@@ -23,6 +23,7 @@
 #include "KsKeyCode.h"
 #include "PlatformFixture.h"
 #include "PlatformState.h"
+#include "SamplePlayFixture.h"
 #include "TxBlitRegistry.h"
 #include "WaitingOs.h"
 
@@ -35,108 +36,11 @@
 namespace wipi {
 namespace {
 
-class GameInPlayTest : public PlatformTest {
+class GameInPlayTest : public SamplePlayTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    auto waiting = std::make_unique<WaitingOs>(temp_.path());
-    waiting_ = waiting.get();
-    SetOsDriver(waiting.get());
-    ResetPlatformForTest();
-    os = std::move(waiting);
-    window = os->AddWindow();
-    std::filesystem::copy(DROVANE_SAMPLE_PACK_DIR, LibraryDir(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    // The sample pack has no sprite set for the NPC that map 100 places (a missing set ends
-    // the game with an assertion): the first hero's body stands in until the pack has one.
-    if (!std::filesystem::exists(LibraryDir() / "char" / "000.pzx")) {
-      std::filesystem::create_directories(LibraryDir() / "char");
-      std::filesystem::copy_file(LibraryDir() / "pc" / "000.pzx", LibraryDir() / "char" / "000.pzx");
-    }
-    os->SetClock(1000000);
-    FillHostArgs();
-    ASSERT_EQ(startClet(6, args), 1);
-    app = DvApp();
-    ASSERT_NE(app, nullptr);
-    CDvApp::autoSaveClock = 0;
-    BgmPlayer::ResetForTest();
-    app->CDvApp::EvAppStart();
-  }
-  void TearDown() override {
-    if (app) {
-      app->frameTimer.Stop();
-      delete app->state;
-      app->state = nullptr;
-    }
-    DvDestroyManagers(DvAppManagers());
-    TxResetRegistriesForTest();
-    KsKeymapFeedbackFunc = nullptr;
-    BgmPlayer::ResetForTest();
-    if (GetApp()) destroyClet();
-    PlatformTest::TearDown();
-  }
-
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-      waiting_->CatchUp();
-      os->AdvanceClock(static_cast<uint64_t>(app->framePeriod));
-    }
-  }
-  template <typename Done>
-  bool RunUntil(Done done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      RunFrames(1);
-    }
-    return done();
-  }
-  void Key(int32_t code) {
-    handleCletEvent(KS_EVT_KEY_PRESS, code, 0);
-    RunFrames(1);
-    handleCletEvent(KS_EVT_KEY_RELEASE, code, 0);
-    RunFrames(1);
-  }
-  // An overlay button: the press with its index, the release (which selects), the frames after.
-  void Button(int32_t index) {
-    CletPointerEvent press{160, 120, KS_EVT_POINTER_PRESS, KS_KEY_DOWN, index, 0};
-    handleCletEvent(KS_EVT_POINTER_PRESS, reinterpret_cast<intptr_t>(&press), 0);
-    RunFrames(1);
-    CletPointerEvent release{160, 120, KS_EVT_POINTER_RELEASE, KS_KEY_SELECT, 0, 0};
-    handleCletEvent(KS_EVT_POINTER_RELEASE, reinterpret_cast<intptr_t>(&release), 0);
-    RunFrames(2);
-  }
-  // The key the last touch left held makes way for the keyboard's next one.
-  void AfterTouch() {
-    handleCletEvent(KS_EVT_KEY_PRESS, KS_KEY_0, 0);
-    handleCletEvent(KS_EVT_KEY_RELEASE, KS_KEY_0, 0);
-    RunFrames(1);
-  }
-  // The top popup past its opening frames, answered with a key code.
-  void Answer(int32_t code) {
-    CKsUIPopupUI* top = CKsUIMgr::Instance()->GetTopPopup();
-    ASSERT_NE(top, nullptr);
-    top->opening = CKsUIPopupUI::kOpenAt;
-    handleCletEvent(KS_EVT_KEY_PRESS, code, 0);
-    handleCletEvent(KS_EVT_KEY_RELEASE, code, 0);
-    RunFrames(1);
-  }
-  bool InPlay() const {
-    if (app->StateId() != DV_STATE_GAME) return false;
-    auto* game = dynamic_cast<CDvGameState*>(app->State());
-    return game && game->subState == CDvGameState::kSubPlay;
-  }
-  CDvPlayer* Hero() const {
-    CDvObjectMgr* objects = CDvObjectMgr::Instance();
-    return objects ? objects->GetPlayer() : nullptr;
-  }
-  bool Asserted() const { return std::filesystem::exists(DataDir() / kKsAssertLogName); }
-  std::string AssertLog() const { return Asserted() ? ReadDataFile(kKsAssertLogName).c_str() : ""; }
   size_t FileSize(const std::string& name) const {
     return std::filesystem::exists(DataDir() / name) ? std::filesystem::file_size(DataDir() / name) : 0;
   }
-
-  WaitingOs* waiting_ = nullptr;
-  CDvApp* app = nullptr;
 };
 
 TEST_F(GameInPlayTest, ANewGameIsSavedLeftAndContinued) {

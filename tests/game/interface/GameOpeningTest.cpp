@@ -25,6 +25,7 @@
 #include "KsKeyCode.h"
 #include "PlatformFixture.h"
 #include "PlatformState.h"
+#include "SamplePlayFixture.h"
 #include "TxBlitRegistry.h"
 #include "WaitingOs.h"
 
@@ -38,80 +39,8 @@
 namespace wipi {
 namespace {
 
-class GameOpeningTest : public PlatformTest {
+class GameOpeningTest : public SamplePlayTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    auto waiting = std::make_unique<WaitingOs>(temp_.path());
-    waiting_ = waiting.get();
-    SetOsDriver(waiting.get());
-    ResetPlatformForTest();
-    os = std::move(waiting);
-    window = os->AddWindow();
-    std::filesystem::copy(DROVANE_SAMPLE_PACK_DIR, LibraryDir(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    os->SetClock(1000000);
-    FillHostArgs();
-    ASSERT_EQ(startClet(6, args), 1);
-    app = DvApp();
-    ASSERT_NE(app, nullptr);
-    CDvApp::autoSaveClock = 0;
-    BgmPlayer::ResetForTest();
-    app->CDvApp::EvAppStart();
-  }
-  void TearDown() override {
-    if (app) {
-      app->frameTimer.Stop();
-      delete app->state;
-      app->state = nullptr;
-    }
-    DvDestroyManagers(DvAppManagers());
-    TxResetRegistriesForTest();
-    KsKeymapFeedbackFunc = nullptr;
-    BgmPlayer::ResetForTest();
-    if (GetApp()) destroyClet();
-    PlatformTest::TearDown();
-  }
-
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-      waiting_->CatchUp();
-      os->AdvanceClock(static_cast<uint64_t>(app->framePeriod));
-    }
-  }
-  template <typename Done>
-  bool RunUntil(Done done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      RunFrames(1);
-    }
-    return done();
-  }
-  void Key(int32_t code) {
-    handleCletEvent(KS_EVT_KEY_PRESS, code, 0);
-    RunFrames(1);
-    handleCletEvent(KS_EVT_KEY_RELEASE, code, 0);
-    RunFrames(1);
-  }
-  void Button(int32_t index) {
-    CletPointerEvent press{160, 120, KS_EVT_POINTER_PRESS, KS_KEY_DOWN, index, 0};
-    handleCletEvent(KS_EVT_POINTER_PRESS, reinterpret_cast<intptr_t>(&press), 0);
-    RunFrames(1);
-    CletPointerEvent release{160, 120, KS_EVT_POINTER_RELEASE, KS_KEY_SELECT, 0, 0};
-    handleCletEvent(KS_EVT_POINTER_RELEASE, reinterpret_cast<intptr_t>(&release), 0);
-    RunFrames(2);
-  }
-
-  // The top popup past its opening frames, answered with a key code.
-  void Answer(int32_t code) {
-    CKsUIPopupUI* top = CKsUIMgr::Instance()->GetTopPopup();
-    ASSERT_NE(top, nullptr);
-    top->opening = CKsUIPopupUI::kOpenAt;
-    handleCletEvent(KS_EVT_KEY_PRESS, code, 0);
-    handleCletEvent(KS_EVT_KEY_RELEASE, code, 0);
-    RunFrames(1);
-  }
-  int PopupCount() const { return CKsUIMgr::Instance()->PopupCount(); }
   // Keys through a quest script's talk until the popup that follows it is up; the talk box's
   // titles shown on the way.
   std::set<std::string> TalkUntilPopup() {
@@ -125,10 +54,6 @@ class GameOpeningTest : public PlatformTest {
     return titles;
   }
 
-  CDvGameState* Game() const {
-    return app->StateId() == DV_STATE_GAME ? dynamic_cast<CDvGameState*>(app->State()) : nullptr;
-  }
-  bool InPlay() const { return Game() && Game()->subState == CDvGameState::kSubPlay; }
   bool InOpening() const {
     const CGameScriptMgr* scripts = CGameScriptMgr::Instance();
     return Game() && Game()->subState == CDvGameState::kSubScript && Game()->IsPrologue() && scripts &&
@@ -142,13 +67,6 @@ class GameOpeningTest : public PlatformTest {
     const DvTalkBox& talk = CDvGameUI::Instance()->Talk();
     return talk.text ? talk.text : "";
   }
-  CDvPlayer* Hero() const {
-    CDvObjectMgr* objects = CDvObjectMgr::Instance();
-    return objects ? objects->GetPlayer() : nullptr;
-  }
-  bool Asserted() const { return std::filesystem::exists(DataDir() / kKsAssertLogName); }
-  std::string AssertLog() const { return Asserted() ? ReadDataFile(kKsAssertLogName).c_str() : ""; }
-
   // From the title to the opening scene: NEW GAME, slot 0, the first class; until the scene's
   // first talk box is up.
   void ToOpeningTalk() {
@@ -183,9 +101,6 @@ class GameOpeningTest : public PlatformTest {
     EXPECT_FALSE(Platform().down);
     EXPECT_FALSE(Asserted()) << AssertLog();
   }
-
-  WaitingOs* waiting_ = nullptr;
-  CDvApp* app = nullptr;
 };
 
 TEST_F(GameOpeningTest, TheOpeningSceneTalksLineByLineThenPlayBeginsOnTheFirstMap) {

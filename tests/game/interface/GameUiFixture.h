@@ -29,6 +29,9 @@
 #include "CKsSound.h"
 #include "CKsUIData.h"
 #include "CKsUIMgr.h"
+#include "CKsUIPopupObj.h"
+#include "CKsUIPopupText.h"
+#include "CKsUIPopupUI.h"
 #include "CTcxFrame.h"
 #include "GuiWriter.h"
 #include "HostMessages.h"
@@ -236,6 +239,25 @@ class GameUiTest : public ItemTableTest {
     const auto* line = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(screen->pixels) +
                                                          static_cast<ptrdiff_t>(row) * screen->bytesPerLine);
     return line[x];
+  }
+  // Opens the popups on the stack (three frames of drawing) and answers the top one with its
+  // button n (select), or cancel for -1.
+  void Answer(int button) {
+    for (int i = 0; i < 3; ++i) uiMgr->DrawTopPopup();
+    CKsUIPopupUI* top = uiMgr->GetTopPopup();
+    ASSERT_NE(top, nullptr);
+    if (button >= 0) top->focus = static_cast<int16_t>(button);
+    uiMgr->PopupKey(button >= 0 ? KS_KEY_SELECT : KS_KEY_BACK);
+  }
+  // The texts of the top popup, in order.
+  std::vector<std::string> TopTexts() const {
+    std::vector<std::string> out;
+    CKsUIPopupUI* top = uiMgr->GetTopPopup();
+    for (int i = 0; top && i < top->objects.Count(); ++i) {
+      const CKsUIPopupObj* o = *top->objects.At(i);
+      if (o->kind == CKsUIPopupObj::kText) out.emplace_back(static_cast<const CKsUIPopupText*>(o)->text);
+    }
+    return out;
   }
   void ClearScreen() {
     CKsGraphics* g = CKsGraphics::Instance();

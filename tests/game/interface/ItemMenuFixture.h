@@ -171,25 +171,6 @@ class ItemMenuTest : public GameUiTest {
   }
 
  protected:
-  // Opens the popups on the stack (three frames of drawing) and answers the top one with its
-  // button n (select), or cancel for -1.
-  void Answer(int button) {
-    for (int i = 0; i < 3; ++i) uiMgr->DrawTopPopup();
-    CKsUIPopupUI* top = uiMgr->GetTopPopup();
-    ASSERT_NE(top, nullptr);
-    if (button >= 0) top->focus = static_cast<int16_t>(button);
-    uiMgr->PopupKey(button >= 0 ? KS_KEY_SELECT : KS_KEY_BACK);
-  }
-  // The texts of the top popup, in order.
-  std::vector<std::string> TopTexts() const {
-    std::vector<std::string> out;
-    CKsUIPopupUI* top = uiMgr->GetTopPopup();
-    for (int i = 0; top && i < top->objects.Count(); ++i) {
-      const CKsUIPopupObj* o = *top->objects.At(i);
-      if (o->kind == CKsUIPopupObj::kText) out.emplace_back(static_cast<const CKsUIPopupText*>(o)->text);
-    }
-    return out;
-  }
   // Whether the top popup says text (a message box's text part may be laid out with codes).
   bool TopSays(const std::string& text) const {
     for (const std::string& t : TopTexts())
