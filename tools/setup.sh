@@ -5,7 +5,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 packages=(cmake ninja-build g++ clang googletest zlib1g-dev g++-mingw-w64-i686-posix mingw-w64-tools
   libz-mingw-w64-dev wine wine32:i386 wine64 xvfb gstreamer1.0-plugins-base:i386
-  gstreamer1.0-plugins-good:i386)
+  gstreamer1.0-plugins-good:i386 xdotool x11-apps lame)
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
