@@ -103,12 +103,12 @@ class SampleScriptsTest : public PlatformTest {
 };
 
 TEST_F(SampleScriptsTest, EveryScriptParsesAndNamesTextsOfTheDialogueFile) {
-  int scripts = 0;
+  std::vector<std::string> scripts;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(Pack() / "script")) {
     if (e.path().extension() != ".mls") continue;
     const std::string name = fs::relative(e.path(), Pack() / "script").generic_string();
     SCOPED_TRACE(name);
-    ++scripts;
+    scripts.push_back(name);
     const auto script = Load(name);
     ASSERT_GT(script->nodeCount, 0);
     for (const ScriptNode* n : Nodes(*script)) {
@@ -120,7 +120,13 @@ TEST_F(SampleScriptsTest, EveryScriptParsesAndNamesTextsOfTheDialogueFile) {
     }
     EXPECT_EQ(Nodes(*script).back()->opcode, kEnd) << "ends without SCRIPT_END";
   }
-  EXPECT_EQ(scripts, 1 + 3 * 3);
+  // The opening, the inn's rest and the quests' offers, progress and reports.
+  std::vector<std::string> expected = {"com/000.mls", "com/001.mls"};
+  for (const char* quest : {"001", "002", "003"}) {
+    for (const char* kind : {"_E", "_M", "_S"}) expected.push_back(std::string("quest/") + quest + kind + ".mls");
+  }
+  std::sort(scripts.begin(), scripts.end());
+  EXPECT_EQ(scripts, expected);
   EXPECT_FALSE(Asserted());
 }
 
