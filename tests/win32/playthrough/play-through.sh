@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# The shipped ValdrisWin32.exe with the sample Resource.dll under wine, played by real X key and
+# mouse events as a player plays it: title, NEW GAME, the opening scene skipped, the town, the
+# walk east through its gate into the field, an attack, SAVE from the system menu, the program
+# closed and started again, and CONTINUE back on the same map and tile.
+#
+# usage: play-through.sh <program folder> <probe> <out folder> <wine-run>
+# The program folder holds ValdrisWin32.exe, drovane.dll and Resource.dll. Each checkpoint's
+# screen is kept as <out folder>/screens/<n>-<name>.ppm (the window's 480 x 320 pixels); a
+# checkpoint not reached in its time fails the run, and its last look is kept as *-failed.ppm
+# with the whole screen as failed.xwd.
+set -u
+if [ $# -ne 4 ]; then echo "usage: play-through.sh <program folder> <probe> <out folder> <wine-run>" >&2; exit 2; fi
+mkdir -p "$3" || exit 2
+program=$(cd "$1" && pwd) probe=$(realpath "$2") out=$(cd "$3" && pwd) wine_run=$(realpath "$4")
+run=$out/run screens=$out/screens
+rm -rf "$run" "$screens"
+mkdir -p "$run" "$screens" || exit 2
+for f in ValdrisWin32.exe drovane.dll Resource.dll; do cp "$program/$f" "$run/" || exit 2; done
+export DISPLAY=${DISPLAY:-:${DROVANE_DISPLAY:-99}}
+started=$(date +%s%N)
+pid=
+
+log() { printf '[%6.2f s] %s\n' "$(( ($(date +%s%N) - started) / 10000000 ))e-2" "$*"; }
+
+stop_program() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
+  pid=
+}
+trap stop_program EXIT
+
+fail() {
+  log "FAIL: $*"
+  xwd -root -silent > "$screens/failed.xwd" 2>/dev/null
+  if [ -f "$run/_drovane/ks_assert.log" ]; then log "ks_assert.log:"; cat "$run/_drovane/ks_assert.log"; fi
+  exit 1
+}
+
+# Runs a command every 0.2 s until it succeeds or the seconds are over.
+poll() {
+  local seconds=$1; shift
+  local until=$(( $(date +%s%N) + seconds * 1000000000 ))
+  while :; do
+    "$@" && return 0
+    [ "$(date +%s%N)" -lt "$until" ] || return 1
+    sleep 0.2
+  done
+}
+
+# The program's visible top-level window of a title (the main dialog, its message boxes).
+window_named() {
+  found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1)
+  [ -n "$found" ]
+}
+
+# The game window's place on the screen: the main dialog's corner and the game's place in its
+# landscape skin (64, 29), 480 x 320.
+locate_game() {
+  window_named ORBELLE || return 1
+  dialog=$found
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  dialog_x=$X dialog_y=$Y
+  game_x=$((X + 64)) game_y=$((Y + 29))
+}
+
+shots=0
+# One look at the game window: kept as the checkpoint's picture, true when the screen is showing.
+look() {
+  local name=$1 kind=$2
+  xwd -root -silent > "$screens/last.xwd" 2>/dev/null || return 1
+  measured=$("$probe" screen "$screens/last.xwd" "$game_x" "$game_y" 480 320 "$screens/look.ppm" "$kind")
+}
+
+# Waits for a screen; its picture is kept under the checkpoint's number and name.
+checkpoint() {
+  local name=$1 kind=$2 seconds=$3
+  shots=$((shots + 1))
+  if poll "$seconds" look "$name" "$kind"; then
+    mv "$screens/look.ppm" "$screens/$shots-$name.ppm"
+    log "checkpoint $shots $name ($measured)"
+  else
+    mv "$screens/look.ppm" "$screens/$shots-$name-failed.ppm" 2>/dev/null
+    fail "checkpoint $name: the $kind screen did not show within $seconds s (last: $measured)"
+  fi
+}
+
+# A key stroke as a player types it: held for a few frames.
+key() {
+  xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.1
+}
+
+# A click on a point of the game's 320 x 240 frame, which the window shows at 480 x 320.
+click_frame() {
+  local x=$((game_x + $1 * 480 / 320)) y=$((game_y + $2 * 320 / 240))
+  xdotool mousemove "$x" "$y"; sleep 0.05
+  xdotool mousedown 1; sleep 0.12; xdotool mouseup 1; sleep 0.1
+}
+
+# A click on a point of the main dialog's client area.
+click_dialog() {
+  xdotool mousemove "$((dialog_x + $1))" "$((dialog_y + $2))"; sleep 0.05
+  xdotool mousedown 1; sleep 0.12; xdotool mouseup 1; sleep 0.1
+}
+
+start_program() {
+  (cd "$run" && exec "$wine_run" ValdrisWin32.exe </dev/null >"$out/program.log" 2>&1) &
+  pid=$!
+  # Under wine the start page never loads: its error box is answered, and the game starts.
+  poll 60 window_named ERROR || fail "no \"Navigate2 Error\" box"
+  xdotool windowfocus "$found" 2>/dev/null
+  key Return
+  poll 30 locate_game || fail "no main dialog"
+  xdotool windowfocus "$dialog" 2>/dev/null
+}
+
+# Clicks a point of the frame until a screen shows: the first click on the game window after a
+# screen change is at times not taken (a noted fault of the host), so a click that changed
+# nothing is given again, up to three times.
+click_until() {
+  local name=$1 kind=$2 x=$3 y=$4 try
+  for try in 1 2 3; do
+    click_frame "$x" "$y"
+    if poll 4 look "$name" "$kind"; then
+      [ "$try" = 1 ] || log "($name: the click was taken at try $try)"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Clicks a point of the frame until the screen changes from what it showed before the click.
+click_until_changed() {
+  local name=$1 x=$2 y=$3 try
+  look "$name" logo
+  mv "$screens/look.ppm" "$screens/before-click.ppm"
+  for try in 1 2 3; do
+    click_frame "$x" "$y"
+    if poll 4 changed; then
+      [ "$try" = 1 ] || log "($name: the click was taken at try $try)"
+      rm -f "$screens/before-click.ppm"
+      return 0
+    fi
+  done
+  return 1
+}
+changed() {
+  look changed logo
+  ! "$probe" compare "$screens/before-click.ppm" "$screens/look.ppm" 0.3 >/dev/null
+}
+
+# The title, left by a key; the main menu's NEW GAME and CONTINUE are the overlay's buttons.
+to_main_menu() {
+  checkpoint "$1-logo" logo 30
+  checkpoint "$1-title" title 30
+  key Return
+  checkpoint "$1-menu" menu 15
+}
+
+start_program
+log "game window at $game_x, $game_y"
+to_main_menu first
+click_until new-game slots 160 110 || fail "NEW GAME did not open the slot list"
+checkpoint slots slots 5
+# The empty first slot, then the first class chosen by a click on its preview.
+click_until_changed slot 160 72 || fail "the first slot did not open the class page"
+sleep 0.5
+click_until_changed class 158 112 || fail "a click on the class did not choose it"
+checkpoint opening talk 40
+key Tab
+checkpoint town town 40
+# East along row 9 through the town's east gate into the field.
+xdotool keydown Right
+shots_before=$shots
+poll 30 look field field
+xdotool keyup Right
+checkpoint field field 10
+sleep 1
+# An attack swing where the hero stands.
+key Return
+sleep 0.5
+checkpoint attack field 5
+cp "$screens/$shots-attack.ppm" "$screens/before-save.ppm"
+# SAVE from the system menu: the menu opens on its first tab, SYSTEM lies left of it, its first
+# entry is SAVE, asked and confirmed. Prints the slot's map and tile once it is written anew.
+save_by_menu() {
+  local before=$out/slot-before.dat
+  rm -f "$before"
+  [ -f "$run/_drovane/Save0.dat" ] && cp "$run/_drovane/Save0.dat" "$before"
+  key Escape
+  sleep 0.6
+  key Left
+  sleep 0.4
+  key Return
+  sleep 0.4
+  key Return
+  sleep 0.8
+  key Return
+  poll 10 written "$before" || fail "SAVE wrote no new Save0.dat"
+  sleep 0.8
+  key Return
+  sleep 0.4
+  key Escape
+  "$probe" save "$run/_drovane/Save0.dat" || fail "Save0.dat does not read as a save slot"
+}
+written() {
+  [ -s "$run/_drovane/Save0.dat" ] && ! cmp -s "$1" "$run/_drovane/Save0.dat"
+}
+saved=$(save_by_menu) || exit 1
+log "saved: $saved"
+case $saved in "map 1 tile "*) ;; *) fail "the slot was saved on another map than the field: $saved" ;; esac
+tile=${saved#map 1 tile }; tile=${tile%% level*}
+
+# The program closed as a player closes it: back to the start page, the exit button, OK.
+click_dialog 585 187
+sleep 1
+locate_game
+click_dialog 187 585
+poll 10 window_named ORBELLE || fail "no exit prompt"
+prompt=$(xdotool search --onlyvisible --name '^ORBELLE$' | grep -v "^$dialog\$" | tail -1)
+[ -n "$prompt" ] || fail "no exit prompt"
+xdotool windowfocus "$prompt" 2>/dev/null
+key Return
+poll 20 eval '! kill -0 "$pid" 2>/dev/null' || fail "the program did not end"
+wait "$pid" 2>/dev/null
+pid=
+log "the program ended"
+
+start_program
+to_main_menu again
+click_until continue slots 160 68 || fail "CONTINUE did not open the slot list"
+click_until_changed slot 160 72 || fail "the first slot did not load"
+checkpoint continued field 40
+sleep 1
+shots=$((shots + 1))
+look continued field || fail "the field did not show after CONTINUE"
+mv "$screens/look.ppm" "$screens/$shots-continued.ppm"
+"$probe" compare "$screens/before-save.ppm" "$screens/$shots-continued.ppm" 1 | sed 's/^/(against the screen before SAVE: /; s/$/)/'
+# Saved again where CONTINUE put the hero: the same map and tile.
+again=$(save_by_menu) || exit 1
+log "saved again: $again"
+[ "${again%% level*}" = "${saved%% level*}" ] || fail "CONTINUE put the hero elsewhere: $again, saved $saved"
+log "continued on map 1 tile $tile"
+if [ -s "$run/_drovane/ks_assert.log" ]; then fail "an assertion failed"; fi
+rm -f "$screens/last.xwd"
+log "PASS"
