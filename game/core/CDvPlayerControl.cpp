@@ -98,6 +98,11 @@ constexpr int kHeadEffectSet = 6;
 constexpr int kAfterBlurLife = 3;
 constexpr int kFinalQuestHungerLoad = 110;
 constexpr int kFootprintLife = 48;
+// Footsteps are actions of the battle set, beside the death dusts of the same grounds.
+constexpr int kFootstepSet = 4;
+constexpr int kWaterStep = 7;
+constexpr int kGround2Step = 8;
+constexpr int kFootprintStep = 9;
 
 // The hidden ten-direction sequence that warps home.
 constexpr int8_t kHiddenSequence[CDvPlayer::kHiddenLength] = {3, 1, 0, 2, 3, 1, 2, 0, 1, 3};
@@ -420,13 +425,13 @@ void CDvPlayer::OnStepEnd() {
     const uint8_t attr = map->GetTileAttr(tileX, tileY, 0);
     const bool soundTile = !ScriptRuns() && (tileX + tileY) % 4 == 0;
     if (attr & kDvTileWater) {
-      objects->CreateEffect(pixelX, pixelY + 1, 7, 0, 0, 0, false, -1);
+      objects->CreateEffect(pixelX, pixelY + 1, kFootstepSet, kWaterStep, 0, 0, false, -1);
       if (soundTile) PlaySound(34);
     } else if (attr & kDvTileGround2) {
-      objects->CreateEffect(pixelX, pixelY + 1, 8, 0, 0, 0, false, -1);
+      objects->CreateEffect(pixelX, pixelY + 1, kFootstepSet, kGround2Step, 0, 0, false, -1);
       if (soundTile) PlaySound(35);
     } else if (attr & kDvTileFootprint) {
-      objects->CreateEffect(pixelX, pixelY + 1, 9, 0, 0, 0, false, kFootprintLife);
+      objects->CreateEffect(pixelX, pixelY + 1, kFootstepSet, kFootprintStep, 0, 0, false, kFootprintLife);
       if (soundTile && map->IsSnowMap(0)) PlaySound(13);
     }
   }

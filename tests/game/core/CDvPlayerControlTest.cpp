@@ -1,6 +1,7 @@
 // The hero's keys on a 12 x 10 writer map: walking, slides, the dash, the weight load and the
 // combo.
 #include "CDvCharacter.h"
+#include "CDvEffectObject.h"
 #include "CDvFieldItemObject.h"
 #include "CDvGameState.h"
 #include "CDvGameUI.h"
@@ -75,16 +76,16 @@ class Objects : public CDvObjectMgr {
  public:
   using CDvObjectMgr::Insert;
   struct Effect {
-    int32_t x, y, set, life;
+    int32_t x, y, set, action, life;
   };
   struct Line {
     int32_t x, y, angle, length, speed, width;
     uint32_t colour;
     int32_t layer;
   };
-  CDvObject* CreateEffect(int32_t x, int32_t y, int32_t effectSet, int32_t, int32_t, int32_t, bool,
+  CDvObject* CreateEffect(int32_t x, int32_t y, int32_t effectSet, int32_t action, int32_t, int32_t, bool,
                           int32_t life) override {
-    effects.push_back({x, y, effectSet, life});
+    effects.push_back({x, y, effectSet, action, life});
     return nullptr;
   }
   CDvObject* CreateLineEffect(int32_t x, int32_t y, int32_t angle, int32_t length, int32_t speed, int32_t width,
@@ -583,9 +584,10 @@ TEST_F(PlayerControlTest, FootstepsShowTheGroundsEffectAndSoundOnEveryFourthTile
     int x;
     int map;
     bool script;
-    int set, life, sound;
+    int action, life, sound;
   };
-  // The hero steps right onto (x, 5): (7, 5) is a sound tile, (6, 5) is not.
+  // The hero steps right onto (x, 5): (7, 5) is a sound tile, (6, 5) is not. The effects are
+  // actions of the battle set: sets 7 to 9 do not exist, and one made asserts.
   const Case cases[] = {
       {"water", 0x02, 7, kFieldMap, false, 7, -1, 34},
       {"water off the fourth tile", 0x02, 6, kFieldMap, false, 7, -1, -1},
@@ -610,12 +612,15 @@ TEST_F(PlayerControlTest, FootstepsShowTheGroundsEffectAndSoundOnEveryFourthTile
     RunStep();
     state->SetScriptRunning(false);
     ASSERT_EQ(hero->tileX, c.x);
-    if (c.set < 0) {
+    if (c.action < 0) {
       EXPECT_TRUE(objects->effects.empty());
     } else {
       ASSERT_EQ(objects->effects.size(), 1u);
       const Objects::Effect& e = objects->effects.front();
-      EXPECT_EQ(e.set, c.set);
+      EXPECT_EQ(e.set, CDvEffectObject::kSetBattle);
+      EXPECT_EQ(e.action, c.action);
+      CDvEffectObject made(e.set);
+      EXPECT_TRUE(made.IsAlive()) << "an effect set the effects know";
       EXPECT_EQ(e.life, c.life);
       EXPECT_EQ(e.x, hero->pixelX);
       EXPECT_EQ(e.y, hero->pixelY + 1);
