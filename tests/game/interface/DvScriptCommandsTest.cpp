@@ -127,12 +127,21 @@ const EffectCase kEffectCases[] = {
          EXPECT_EQ(t.M().nextX, 3);
          EXPECT_EQ(t.M().nextY, 4);
          EXPECT_EQ(t.M().nextFacing, 1);
+         EXPECT_EQ(t.M().arrivalX, 3) << "the hero would arrive on the last transition's tile";
+         EXPECT_EQ(t.M().arrivalY, 4);
          EXPECT_EQ(t.O().MapChangePending(), 1u);
          EXPECT_EQ(t.Effects().Kind(), CDvScreenEffMgr::kFadeFromBlack);
        }},
-      {"WARP 0 keeps the pending move", {{SCRIPT_WARP, {0, 99, 99, 9}}}, [](T& t) { t.M().nextMap = 7; },
+      {"WARP 0 keeps the pending move", {{SCRIPT_WARP, {0, 99, 99, 9}}},
+       [](T& t) {
+         t.M().nextMap = 7;
+         t.M().nextX = 5;
+         t.M().nextY = 6;
+       },
        [](T& t) {
          EXPECT_EQ(t.M().nextMap, 7);
+         EXPECT_EQ(t.M().arrivalX, 5);
+         EXPECT_EQ(t.M().arrivalY, 6);
          EXPECT_EQ(t.O().MapChangePending(), 1u);
        }},
       {"CAMERA_FOLLOW", {{SCRIPT_SET_SPEAKER, {2}}, {SCRIPT_CAMERA_FOLLOW, {}}}, nullptr,
