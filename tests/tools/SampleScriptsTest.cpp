@@ -120,8 +120,12 @@ TEST_F(SampleScriptsTest, EveryScriptParsesAndNamesTextsOfTheDialogueFile) {
     }
     EXPECT_EQ(Nodes(*script).back()->opcode, kEnd) << "ends without SCRIPT_END";
   }
-  // The opening, the inn's rest and the quests' offers, progress and reports.
-  std::vector<std::string> expected = {"com/000.mls", "com/001.mls"};
+  // The opening, the inn's rest, the refusals of the road, the two warp and the two travel
+  // scenes, the field's and the hollow's first visits, the warden's death and the quests' offers,
+  // progress and reports.
+  std::vector<std::string> expected = {"com/000.mls",     "com/001.mls",     "com/003.mls",    "com/004.mls",
+                                       "com/005.mls",     "com/006.mls",     "com/007.mls",    "com/008.mls",
+                                       "map/001_002.mls", "map/050_002.mls", "map/050_099.mls"};
   for (const char* quest : {"001", "002", "003"}) {
     for (const char* kind : {"_E", "_M", "_S"}) expected.push_back(std::string("quest/") + quest + kind + ".mls");
   }
@@ -198,6 +202,35 @@ TEST_F(SampleScriptsTest, TheOpeningSceneTalksShowsItsPictureAndSkipsToItsEnd) {
   ASSERT_NE(pictures->images, nullptr);
   EXPECT_LT((*image)->P(1), pictures->images->cacheCount);
   pictures->Release();
+  EXPECT_FALSE(Asserted());
+}
+
+// The road's common scenes: the warps and the travels end by taking the move the map already
+// holds (map 0), never one of their own; the refusals leave the hero where it stands.
+TEST_F(SampleScriptsTest, TheRoadsScenesTakeOnlyTheMoveTheMapHolds) {
+  constexpr uint32_t kWarp = 29;
+  struct Scene {
+    const char* name;
+    bool moves;
+  };
+  for (const Scene& scene : {Scene{"com/001.mls", false}, Scene{"com/003.mls", false}, Scene{"com/004.mls", false},
+                             Scene{"com/005.mls", true}, Scene{"com/006.mls", true}, Scene{"com/007.mls", true},
+                             Scene{"com/008.mls", true}}) {
+    SCOPED_TRACE(scene.name);
+    const auto script = Load(scene.name);
+    const std::vector<const ScriptNode*> nodes = Nodes(*script);
+    std::vector<const ScriptNode*> warps;
+    std::copy_if(nodes.begin(), nodes.end(), std::back_inserter(warps),
+                 [&](const ScriptNode* n) { return n->opcode == kWarp; });
+    if (!scene.moves) {
+      EXPECT_TRUE(warps.empty());
+      continue;
+    }
+    ASSERT_EQ(warps.size(), 1u);
+    EXPECT_EQ(warps[0]->P(0), 0) << "a map of its own";
+    ASSERT_GE(nodes.size(), 2u);
+    EXPECT_EQ(nodes[nodes.size() - 2], warps[0]) << "the warp is the last command";
+  }
   EXPECT_FALSE(Asserted());
 }
 
