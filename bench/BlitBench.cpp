@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <ctime>
@@ -174,7 +175,7 @@ SDL_Surface* RleSurface(const Image& im, const std::vector<uint16_t>& palette) {
 
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
   // The platform and an application, so that the blits find a graphics block.
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "drovane-bench";
   std::filesystem::create_directories(root);
@@ -403,5 +404,11 @@ int main() {
   TxFreeBlendTable();
   destroyClet();
   wipi::SetOsDriver(nullptr);
-  return same ? 0 : 1;
+  // The game's busy frame beside these figures: its own program, as it runs the game's
+  // application object.
+  std::fflush(stdout);
+  const std::filesystem::path busy = std::filesystem::path(argv[0]).parent_path() / "busy_frame_bench";
+  const int busyResult = std::filesystem::exists(busy) ? std::system(busy.string().c_str()) : -1;
+  if (busyResult != 0) std::printf("busy frame: %s\n", busyResult < 0 ? "busy_frame_bench not found" : "FAILED");
+  return same && busyResult == 0 ? 0 : 1;
 }
