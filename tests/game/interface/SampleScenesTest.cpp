@@ -183,9 +183,12 @@ TEST_F(SampleScenesTest, TheFieldGreetsTheHeroOnItsFirstVisitOnly) {
 }
 
 // Into Warden Hollow by the field's east gap (YES): the cave greets the hero, "#" skipping its
-// lines; the warden's death runs its scene (event 99, also for a hero of low alignment); back on
-// the field the gap refuses with the closed way's scene and the hero stays.
-TEST_F(SampleScenesTest, TheWardensLairItsDeathAndTheWayClosedBehindIt) {
+// lines; the warden's death runs its scene (event 99; a hero of low alignment asks for event 98,
+// which has none of its own); back on the field the gap refuses with the closed way's scene and
+// the hero stays.
+class SampleScenesWardenTest : public SampleScenesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SampleScenesWardenTest, TheWardensLairItsDeathAndTheWayClosedBehindIt) {
   StartNewGame(0);
   if (HasFatalFailure()) return;
   CDvMap* map = CDvMap::Instance();
@@ -209,7 +212,7 @@ TEST_F(SampleScenesTest, TheWardensLairItsDeathAndTheWayClosedBehindIt) {
 
   CDvCharacter* warden = Monster(kWarden);
   ASSERT_NE(warden, nullptr);
-  Hero()->SetAlignment(10);
+  Hero()->SetAlignment(GetParam());
   for (int blows = 0; blows < 400 && warden->hp > 0; ++blows) warden->TakeDamage(50, Hero(), false, -1, false);
   ASSERT_LE(warden->hp, 0);
   ASSERT_TRUE(RunUntil([&] { return ScriptRunning(); }, 600)) << "no death scene " << Where();
@@ -232,6 +235,9 @@ TEST_F(SampleScenesTest, TheWardensLairItsDeathAndTheWayClosedBehindIt) {
   ExpectBackInPlay();
   EXPECT_EQ(MapNumber(), kField);
 }
+
+// A new hero's alignment, and one below 50.
+INSTANTIATE_TEST_SUITE_P(Alignments, SampleScenesWardenTest, ::testing::Values(50, 10));
 
 // A way shut at this hour names the other half of the day: by day (4:00 to 19:59) the way that
 // opens only at night, after dark the one that opens only by day.
