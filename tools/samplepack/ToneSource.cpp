@@ -1,5 +1,6 @@
 #include "ToneSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -12,19 +13,51 @@ namespace {
 
 constexpr double kPeak = 90.0;
 constexpr double kAttackMs = 4.0;
+constexpr double kReleaseMs = 6.0;
 
-// A sine sweeping from f0 to f1 with a short attack and a fading tail, appended to samples.
-void AddTone(std::vector<uint8_t>* samples, double f0, double f1, int ms) {
-  const int n = static_cast<int>(int64_t{ms} * ToneSource::kRate / 1000);
+int SampleCount(int ms) { return static_cast<int>(int64_t{ms} * ToneSource::kRate / 1000); }
+
+// Level of sample i of n: a short attack, a fading body and a release to silence.
+double Envelope(int i, int n) {
+  const double t = n > 1 ? double(i) / (n - 1) : 0;
   const double attack = kAttackMs * ToneSource::kRate / 1000;
+  const double release = kReleaseMs * ToneSource::kRate / 1000;
+  double level = kPeak * std::exp(-3.0 * t);
+  if (i < attack) level *= i / attack;
+  if (n - 1 - i < release) level *= (n - 1 - i) / release;
+  return level;
+}
+
+uint8_t Sample(double level, double wave) { return static_cast<uint8_t>(std::lround(128 + level * wave)); }
+
+// A sine sweeping from f0 to f1, appended to samples; frequency 0 is a rest.
+void AddTone(std::vector<uint8_t>* samples, double f0, double f1, int ms) {
+  const int n = SampleCount(ms);
   double phase = 0;
   for (int i = 0; i < n; ++i) {
     const double t = n > 1 ? double(i) / (n - 1) : 0;
     const double f = f0 + (f1 - f0) * t;
-    double level = f > 0 ? kPeak * std::exp(-3.0 * t) : 0;
-    if (i < attack) level *= i / attack;
-    samples->push_back(static_cast<uint8_t>(std::lround(128 + level * std::sin(phase))));
+    samples->push_back(Sample(f > 0 ? Envelope(i, n) : 0, std::sin(phase)));
     phase += 2 * std::numbers::pi * f / ToneSource::kRate;
+  }
+}
+
+// White noise through a one-pole low-pass whose cut-off sweeps from f0 to f1: a swish, a thud or
+// a hiss. The generator is seeded by the sound number, so a pack is made the same every time.
+void AddNoise(std::vector<uint8_t>* samples, double f0, double f1, int ms, int number) {
+  const int n = SampleCount(ms);
+  uint32_t seed = 0x9E3779B9u ^ static_cast<uint32_t>(number);
+  double y = 0;
+  for (int i = 0; i < n; ++i) {
+    const double t = n > 1 ? double(i) / (n - 1) : 0;
+    const double f = f0 + (f1 - f0) * t;
+    const double a = 1 - std::exp(-2 * std::numbers::pi * f / ToneSource::kRate);
+    seed = seed * 1664525u + 1013904223u;
+    const double x = double(seed >> 8) / double(1u << 23) - 1;
+    y += a * (x - y);
+    // The low-pass keeps sqrt(a / (2 - a)) of the noise's strength: given back, within full scale.
+    const double wave = std::clamp(y / std::sqrt(a / (2 - a)), -1.0, 1.0);
+    samples->push_back(Sample(Envelope(i, n), wave));
   }
 }
 
@@ -63,6 +96,11 @@ std::vector<std::pair<int, std::vector<uint8_t>>> ToneSource::Parse(const Source
       source.ExpectWords(line, 5);
       AddTone(&samples, static_cast<double>(source.Int(line, 2, 20, 8000)),
               static_cast<double>(source.Int(line, 3, 20, 8000)), static_cast<int>(source.Int(line, 4, 1, 10000)));
+    } else if (kind == "noise") {
+      source.ExpectWords(line, 5);
+      AddNoise(&samples, static_cast<double>(source.Int(line, 2, 20, 5000)),
+               static_cast<double>(source.Int(line, 3, 20, 5000)), static_cast<int>(source.Int(line, 4, 1, 10000)),
+               number);
     } else if (kind == "melody") {
       source.ExpectWords(line, 4);
       const int ms = static_cast<int>(source.Int(line, 2, 1, 5000));
@@ -74,7 +112,7 @@ std::vector<std::pair<int, std::vector<uint8_t>>> ToneSource::Parse(const Source
         AddTone(&samples, hz, hz, ms);
       }
     } else {
-      source.Fail(line, "a sound is tone, chirp or melody");
+      source.Fail(line, "a sound is tone, chirp, noise or melody");
     }
     if (samples.empty()) source.Fail(line, "a sound without samples");
     out.emplace_back(number, tools::MakeWave(1, kRate, 8, samples));
