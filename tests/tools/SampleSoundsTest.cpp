@@ -146,10 +146,13 @@ TEST_F(SampleSoundsTest, EverySoundAskedForIsAWaveThePlayersTake) {
   }
 }
 
-TEST_F(SampleSoundsTest, EverySoundStartsAndEndsInSilence) {
+TEST_F(SampleSoundsTest, EverySoundIsAWaveThatStartsAndEndsInSilence) {
   int sounds = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(Pack() / "sound")) {
     SCOPED_TRACE(e.path().filename().string());
+    // The first clip lookup settles the kind for the whole game: one MP3 here would hide every
+    // WAVE once it is found first.
+    EXPECT_EQ(e.path().extension(), ".wav");
     const std::vector<uint8_t> wave = ReadBytes(e.path());
     WaveClipHeader h;
     const auto size = static_cast<int32_t>(wave.size());
