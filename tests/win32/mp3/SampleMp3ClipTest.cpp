@@ -5,7 +5,7 @@
 #include "BgmPlayer.h"
 #include "CKsSound.h"
 #include "MCMedia.h"
-#include "PlatformHooks.h"
+#include "OsDriver.h"
 #include "PlatformState.h"
 #include "SoundTestSupport.h"
 #include "Win32TestSupport.h"
