@@ -71,6 +71,14 @@ struct World {
 
 class GamePlayThroughTest : public SamplePlayTest {
  protected:
+  void TearDown() override {
+    if (!damaging_) {
+      EXPECT_FALSE(Asserted()) << AssertLog();
+    }
+    SamplePlayTest::TearDown();
+  }
+  // Set where damaged files are loaded on purpose: their refusal logs without shutting down.
+  bool damaging_ = false;
   World Snapshot() const {
     World w;
     w.map = MapNumber();
@@ -121,7 +129,7 @@ class GamePlayThroughTest : public SamplePlayTest {
   }
   // By keys: back opens the menu, the bar's keys reach SYSTEM, select hands the entries the
   // keys and runs SAVE (YES, then the confirmation), then MAIN MENU.
-  void SaveAndLeave() {
+  void SaveAndLeave(World* atSave = nullptr) {
     Key(KS_KEY_BACK);
     ASSERT_TRUE(Hud()->IsMenuOpen());
     for (int i = 0; i < 5 && Hud()->CurrentTab() != CDvGameUI::kTabSystem; ++i) Key(KS_KEY_3);
@@ -134,6 +142,8 @@ class GamePlayThroughTest : public SamplePlayTest {
     ASSERT_EQ(PopupCount(), 1) << "the question";
     Answer(KS_KEY_SELECT);
     ASSERT_EQ(PopupCount(), 1) << "the confirmation";
+    // The world as written (the menu holds it still).
+    if (atSave) *atSave = Snapshot();
     Answer(KS_KEY_SELECT);
     EXPECT_EQ(PopupCount(), 0);
     for (int row = 0; row < CDvSystemMenu::kEntryMainMenu; ++row) Key(KS_KEY_DOWN);
@@ -299,6 +309,16 @@ class GamePlayThroughTest : public SamplePlayTest {
     return best;
   }
 
+  int CountOf(uint8_t type) const {
+    int n = 0;
+    CDvObjectMgr* objects = CDvObjectMgr::Instance();
+    for (int32_t l = 0; l < 3; ++l)
+      for (int32_t i = 0; i < objects->LayerSize(l); ++i) {
+        CDvObject* o = objects->LayerObject(l, i);
+        n += o && o->id.type == type && o->IsAlive();
+      }
+    return n;
+  }
   // Live monsters of the map.
   std::vector<CDvCharacter*> Monsters() const {
     std::vector<CDvCharacter*> out;
@@ -594,7 +614,15 @@ TEST_F(GamePlayThroughTest, TheMainRoad) {
   ASSERT_TRUE(RunUntil([&] { return MapNumber() == kHollow && InPlay(); }, 300)) << Where();
   AnswerAll();
   EXPECT_TRUE(HeroAt(1, 7)) << Where();
-  EXPECT_GT(SaveBytes().size(), 0u) << "the autosave on entry";
+  // The boss waits in its chamber; the slot was written on the way in.
+  EXPECT_EQ(CountOf(DvObjBoss), 1);
+  EXPECT_EQ(SaveBytes().size(), static_cast<size_t>(CDvGameState::kFileBytes)) << "the autosave on entry";
+  {
+    COptionSaveData options;
+    ASSERT_TRUE(options.Load());
+    EXPECT_NE(options.Slot(0).year, 0);
+    EXPECT_EQ(options.Slot(0).classBits & DvSlotSummary::kClassMask, kWarrior);
+  }
   // Straight back out by the cave mouth.
   Step(3);
   ASSERT_TRUE(RunUntil([&] { return MapNumber() == kField && InPlay(); }, 300)) << Where();
@@ -625,8 +653,8 @@ TEST_F(GamePlayThroughTest, TheMainRoad) {
 
   // SAVE from the SYSTEM tab, then MAIN MENU; the slot's summary holds the hero's class, level
   // and gold.
-  const World saved = Snapshot();
-  SaveAndLeave();
+  World saved;
+  SaveAndLeave(&saved);
   if (HasFatalFailure()) return;
   const std::string bytes = SaveBytes();
   EXPECT_EQ(bytes.size(), static_cast<size_t>(CDvGameState::kFileBytes));
@@ -662,8 +690,8 @@ TEST_F(GamePlayThroughTest, ADamagedSlotDoesNotLoadAndTheOthersStillDo) {
   RunFrames(5);
   NewGameInSlot(1, 2, false);
   if (HasFatalFailure()) return;
-  const World other = Snapshot();
-  SaveAndLeave();
+  World other;
+  SaveAndLeave(&other);
   if (HasFatalFailure()) return;
   const std::string good = SaveBytes(0);
   ASSERT_EQ(good.size(), static_cast<size_t>(CDvGameState::kFileBytes));
@@ -686,6 +714,8 @@ TEST_F(GamePlayThroughTest, ADamagedSlotDoesNotLoadAndTheOthersStillDo) {
       {"cut by one byte", good.substr(0, good.size() - 1)},
       {"empty", std::string()},
   };
+  ASSERT_FALSE(Asserted()) << AssertLog();
+  damaging_ = true;
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
     WriteDataFile("Save0.dat", c.bytes);
@@ -703,6 +733,7 @@ TEST_F(GamePlayThroughTest, ADamagedSlotDoesNotLoadAndTheOthersStillDo) {
     RunFrames(5);
     EXPECT_EQ(app->StateId(), DV_STATE_MENU);
     EXPECT_EQ(PopupCount(), 0);
+    EXPECT_FALSE(Platform().down);
 
     // The other slot loads as it was saved.
     AfterTouch();
