@@ -13,6 +13,7 @@
 #include "SoakWorld.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,6 +29,7 @@ constexpr int32_t kAllKeys[] = {KS_KEY_UP,    KS_KEY_DOWN,  KS_KEY_LEFT,  KS_KEY
 constexpr int32_t kMenuKeys[] = {KS_KEY_UP, KS_KEY_DOWN, KS_KEY_LEFT, KS_KEY_RIGHT, KS_KEY_SELECT,
                                  KS_KEY_1,  KS_KEY_3,    KS_KEY_9,    KS_KEY_0,     KS_KEY_BACK};
 constexpr int32_t kQuickKeys[] = {KS_KEY_0, KS_KEY_1, KS_KEY_3, KS_KEY_7, KS_KEY_9};
+constexpr int32_t kWildArguments[] = {-1, -1000, 64, 255, 256, 100000, 0x7FFFFFFF, INT32_MIN};
 // Out of play this long the run says so (not a fault: a long scene or a menu loop).
 constexpr int64_t kLongOutOfPlay = 5000;
 
@@ -119,7 +121,9 @@ void SoakPlayer::PointerTap(int32_t key, int32_t argument) {
   ++counts_.pointers;
   const int32_t x = Roll(320);
   const int32_t y = Roll(240);
-  world_.Pointer(KS_EVT_POINTER_PRESS, x, y, key, argument, 0);
+  // Now and then an index no page has: the record comes from outside the game.
+  if (Chance(100)) argument = Pick(random_, kWildArguments);
+  world_.Pointer(Roll(10) ? KS_EVT_POINTER_PRESS : KS_EVT_POINTER_3, x, y, key, argument, 0);
   Run(1);
   world_.Pointer(KS_EVT_POINTER_RELEASE, x, y, 0, 0, 0);
   Run(1);
