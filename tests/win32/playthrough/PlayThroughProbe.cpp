@@ -157,6 +157,10 @@ bool Cobble(const Rgb& c) {
   const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
   return hi - lo < 30 && lo > 60 && hi < 190;
 }
+// The in-game menu's page.
+bool Dark(const Rgb& c) { return c.r < 40 && c.g < 45 && c.b < 60; }
+// A popup's chosen button.
+bool Yellow(const Rgb& c) { return c.r > 200 && c.g > 150 && c.b < 110 && c.r > c.b + 120; }
 // The field's grass.
 bool Grass(const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 40; }
 
@@ -220,8 +224,11 @@ bool Showing(const std::string& kind, const Picture& p, std::string* measured, b
   const double navy = Share(p, 30, 215, 450, 295, Navy);
   const double cobble = Share(p, 0, 0, w, h, Cobble);
   const double grass = Share(p, 0, 0, w, h, Grass);
-  std::snprintf(text, sizeof text, "white %.2f gold %.2f purple %.2f grey %.2f navy %.2f cobble %.2f grass %.2f",
-                white, gold, purple, grey, navy, cobble, grass);
+  const double page = Share(p, 90, 70, 390, 300, Dark);
+  const double button = Share(p, 170, 160, 310, 190, Yellow);
+  std::snprintf(text, sizeof text,
+                "white %.2f gold %.2f purple %.2f grey %.2f navy %.2f cobble %.2f grass %.2f page %.2f button %.2f", white,
+                gold, purple, grey, navy, cobble, grass, page, button);
   *measured = text;
   if (kind == "title") return white < 0.05 && gold > 0.04 && purple < 0.1 && navy < 0.88 && grass < 0.05 && cobble < 0.5;
   if (kind == "menu") return purple > 0.25;
@@ -229,6 +236,11 @@ bool Showing(const std::string& kind, const Picture& p, std::string* measured, b
   if (kind == "talk") return navy > 0.88;
   if (kind == "town") return navy < 0.3 && cobble > 0.28 && grass < 0.4;
   if (kind == "field") return navy < 0.3 && grass > 0.4 && cobble < 0.2;
+  // The field arrived at, a talk box over it or not.
+  if (kind == "field-arrived") return grass > 0.25 && cobble < 0.2;
+  // The in-game menu over the field, and with a popup's button up.
+  if (kind == "game-menu") return page > 0.8 && grass < 0.3;
+  if (kind == "popup") return page > 0.8 && grass < 0.3 && button > 0.1;
   *known = false;
   return false;
 }
