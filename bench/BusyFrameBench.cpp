@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -139,16 +140,20 @@ class Bench {
     if (CDvPlayer* hero = world_.Hero()) hero->hp = hero->GetMaxHP();
   }
 
-  // The best of the batches: mean nanoseconds of CPU of one call.
-  double NsPer(const std::function<void()>& f, int batches, int reps) {
-    double best = 1e300;
+  // Batches of each in turn, the best batch of each: mean nanoseconds of CPU of one call, so
+  // that changes in the machine's load touch both alike.
+  std::pair<double, double> NsPerSideBySide(const std::function<void()>& f, const std::function<void()>& g,
+                                            int batches, int reps) {
+    double best[2] = {1e300, 1e300};
     for (int b = 0; b < batches; ++b) {
-      Heal();
-      const double t0 = ThreadNs();
-      for (int i = 0; i < reps; ++i) f();
-      best = std::min(best, (ThreadNs() - t0) / reps);
+      for (int k = 0; k < 2; ++k) {
+        Heal();
+        const double t0 = ThreadNs();
+        for (int i = 0; i < reps; ++i) (k == 0 ? f : g)();
+        best[k] = std::min(best[k], (ThreadNs() - t0) / reps);
+      }
     }
-    return best;
+    return {best[0], best[1]};
   }
 
  private:
@@ -173,8 +178,7 @@ int main() {
   CDvObjectMgr* objects = CDvObjectMgr::Instance();
   const int monsters = objects->CountLiveMobs();
   const int emitters = CKsParticleMgr::Instance() ? CKsParticleMgr::Instance()->EmitterCount() : 0;
-  const double frameNs = bench.NsPer([&] { world.Frame(); }, 15, 200);
-  const double drawNs = bench.NsPer([&] { app->Draw(); }, 15, 200);
+  const auto [frameNs, drawNs] = bench.NsPerSideBySide([&] { world.Frame(); }, [&] { app->Draw(); }, 15, 200);
   const bool held = !world.InPlay() || world.PopupCount() > 0;
   std::printf("busy frame: map %03d at %02d:00 (darkness %d, light map %s), %d monsters, %d particle emitters, the HUD\n",
               kFieldMap, CDvTimeMgr::Instance()->Hour(), CDvTimeMgr::Instance()->GetDarkness(),
