@@ -469,8 +469,7 @@ void CDvMap::StartTransition() {
   CDvObjectMgr* objects = CDvObjectMgr::Instance();
   // The arrival point always takes the pending one; a stale revive point would be kept
   // otherwise. Into a dungeon the tile behind the hero is remembered to come back to.
-  arrivalX = nextX;
-  arrivalY = nextY;
+  TakePendingArrival();
   const CDvPlayer* hero = objects ? objects->GetPlayer() : nullptr;
   if (hero && !IsHighNumberedMap(currentMap) && (kind == kDvMapBossDungeon || kind == kDvMapSpecial)) {
     const int back = CDvObject::OppositeDirection(hero->direction);

@@ -81,6 +81,12 @@ class CDvMap : public CKsSingleton<CDvMap>, public CMapSaveData {
   // The pending move; facing -1 keeps the hero's. False (nothing changed) for a map outside
   // 0-139 or a tile outside 0-255.
   bool SetNextMap(int32_t map, int32_t x, int32_t y, int32_t facing);
+  // The hero is placed on the arrival point: a change started without a transition (a warp, the
+  // revive out of a boss dungeon) must take the pending tile itself.
+  void TakePendingArrival() {
+    arrivalX = nextX;
+    arrivalY = nextY;
+  }
   // 2 started, 4 not allowed here, 5 no saved town, 6 already there.
   int32_t WarpToSavedPoint();
   int32_t WarpToHomeTown();

@@ -288,7 +288,7 @@ int CDvPlayer::OnRevivePopup(int answer) {
     Notice(notice, kRed);
     CDvObjectMgr* objects = CDvObjectMgr::Instance();
     if (map && map->GetMapType(map->currentMap) == kDvMapBossDungeon) {
-      map->SetNextMap(map->previousMap, map->returnX, map->returnY, -1);
+      if (map->SetNextMap(map->previousMap, map->returnX, map->returnY, -1)) map->TakePendingArrival();
       if (objects) objects->SetMapChangePending(1);
     } else if (map) {
       MarkTile(false);

@@ -712,9 +712,7 @@ ScriptNode* CmdWarp(CGameScript&, ScriptNode* node) {
     // The map logs a map or tile it cannot take.
     if (!map->SetNextMap(node->P(0), node->P(1), node->P(2), node->P(3))) return Next(node);
   }
-  // The hero is placed on the arrival point, which only a transition takes from the pending move.
-  map->arrivalX = map->nextX;
-  map->arrivalY = map->nextY;
+  map->TakePendingArrival();
   if (CDvObjectMgr* objects = Objects()) objects->SetMapChangePending(1);
   if (CDvScreenEffMgr* effects = CDvScreenEffMgr::Instance()) effects->Start(CDvScreenEffMgr::kFadeFromBlack, kBlack);
   return Next(node);

@@ -369,6 +369,10 @@ TEST_F(PlayerDamageTest, TheSecondBoxMovesTheHeroByTheMapKind) {
   EXPECT_EQ(map->nextX, 9);
   EXPECT_EQ(map->nextY, 11);
   EXPECT_EQ(map->nextFacing, -1);
+  // The hero is placed on the arrival point once the map has changed: it must be the return
+  // point, not where the hero came into the dungeon.
+  EXPECT_EQ(map->arrivalX, 9);
+  EXPECT_EQ(map->arrivalY, 11);
   EXPECT_NE(objects->MapChangePending(), 0u);
   EXPECT_EQ(player->tileX, 7);
 }
