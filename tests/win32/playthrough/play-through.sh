@@ -200,7 +200,11 @@ click_until_changed slot 160 72 || fail "the first slot did not open the class p
 sleep 0.5
 click_until_changed class 158 112 || fail "a click on the class did not choose it"
 checkpoint opening talk 40
-key Tab
+# "#" skips the scene; given again while its talk stays.
+for try in 1 2 3; do
+  key Tab
+  poll 5 eval '! look skip talk' && break
+done
 through_talk town town 40
 # East along row 9 through the town's east gate into the field.
 xdotool keydown Right
