@@ -6,8 +6,8 @@
 //     exit 0 when the screen is showing, 1 when not, 2 on a bad dump; prints what it measured.
 //   PlayThroughProbe classify <picture.ppm> <screen>
 //     the same for a kept picture.
-//   PlayThroughProbe compare <a.ppm> <b.ppm> <limit>
-//     exit 0 when less than the limit's share of pixels differ clearly.
+//   PlayThroughProbe compare <a.ppm> <b.ppm> <limit> [<x> <y> <width> <height>]
+//     exit 0 when less than the limit's share of pixels (of the region) differ clearly.
 //   PlayThroughProbe save <SaveN.dat>
 //     prints "map <m> tile <x> <y> level <l> class <c>"; exit 2 for a file that is not a slot.
 #include "SaveSlotWriter.h"
@@ -268,11 +268,17 @@ int Screen(int argc, char** argv) {
   return showing ? 0 : 1;
 }
 
-// Prints the share of clearly different pixels of two kept pictures; exit 0 when it is below the
-// limit.
-int Compare(const char* a, const char* b, double limit) {
+// Prints the share of clearly different pixels of two kept pictures, or of a region of them; exit
+// 0 when it is below the limit.
+int Compare(int argc, char** argv) {
   Picture p, q;
-  if (!ReadPpm(ReadAll(a), &p) || !ReadPpm(ReadAll(b), &q)) return 2;
+  if (!ReadPpm(ReadAll(argv[2]), &p) || !ReadPpm(ReadAll(argv[3]), &q)) return 2;
+  const double limit = std::atof(argv[4]);
+  if (argc == 9) {
+    Picture a = p, b = q;
+    const int x = std::atoi(argv[5]), y = std::atoi(argv[6]), w = std::atoi(argv[7]), h = std::atoi(argv[8]);
+    if (!Crop(a, x, y, w, h, &p) || !Crop(b, x, y, w, h, &q)) return 2;
+  }
   const double different = Different(p, q);
   std::printf("different %.2f\n", different);
   return different < limit ? 0 : 1;
@@ -294,9 +300,9 @@ int Classify(const char* path, const char* kind) {
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "save") == 0) return Save(argv[2]);
   if (argc >= 2 && std::strcmp(argv[1], "screen") == 0) return Screen(argc, argv);
-  if (argc == 5 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3], std::atof(argv[4]));
+  if ((argc == 5 || argc == 9) && std::strcmp(argv[1], "compare") == 0) return Compare(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "classify") == 0) return Classify(argv[2], argv[3]);
   std::fprintf(stderr, "usage: PlayThroughProbe save <SaveN.dat> | screen <dump.xwd> <x> <y> <w> <h> <out.ppm> <screen>"
-               " | classify <picture.ppm> <screen> | compare <a.ppm> <b.ppm> <limit>\n");
+               " | classify <picture.ppm> <screen> | compare <a.ppm> <b.ppm> <limit> [<x> <y> <w> <h>]\n");
   return 2;
 }

@@ -212,10 +212,22 @@ poll 30 look field field-arrived
 xdotool keyup Right
 through_talk field field 30
 sleep 1
-# An attack swing where the hero stands.
+# An attack swing where the hero stands, at the field's west end (tile 1, 7): in a frame after the
+# key his sword shows beside him.
+cp "$screens/$shots-field.ppm" "$screens/before-attack.ppm"
+swung() {
+  look attack field && ! "$probe" compare "$screens/before-attack.ppm" "$screens/look.ppm" 0.06 20 100 100 70 >/dev/null
+}
 key Return
-sleep 0.5
-checkpoint attack field 5
+shots=$((shots + 1))
+if poll 3 swung; then
+  mv "$screens/look.ppm" "$screens/$shots-attack.ppm"
+  log "checkpoint $shots attack ($("$probe" compare "$screens/before-attack.ppm" "$screens/$shots-attack.ppm" 1 20 100 100 70) beside the hero)"
+else
+  mv "$screens/look.ppm" "$screens/$shots-attack-failed.ppm" 2>/dev/null
+  fail "checkpoint attack: no swing showed beside the hero"
+fi
+rm -f "$screens/before-attack.ppm"
 sleep 1.5
 look before-save field || fail "the field did not show before SAVE"
 mv "$screens/look.ppm" "$screens/before-save.ppm"
