@@ -236,6 +236,7 @@ void CDvMap::Draw(bool full) {
 
   const int32_t x = firstColumn_ * kTileSize + GetShakeOffsetX() - cameraX_;
   const int32_t y = firstRow_ * kTileSize + GetShakeOffsetY() - cameraY_;
+  ClearPastMapEdges(GetShakeOffsetX() - cameraX_, GetShakeOffsetY() - cameraY_);
   DrawTileLayer(0, x, y, firstColumn_, firstRow_, full);
   DrawTileLayer(1, x, y, firstColumn_, firstRow_, full);
 
@@ -266,6 +267,25 @@ void CDvMap::Draw(bool full) {
     const bool show = !outdoors || (hour >= 4 && hour <= 19);
     if (show && EffectsAllowed()) DvDrawBgEffectFlash();
   }
+}
+
+// The camera may look past the map's last rows (so they show above the HUD), and a map may be
+// smaller than the screen: what no tile covers is cleared, or the talk box and menus drawn there
+// before would stay on screen.
+void CDvMap::ClearPastMapEdges(int32_t left, int32_t top) {
+  CKsGraphics* g = Screen();
+  if (!g) return;
+  const int32_t w = ScreenWidth();
+  const int32_t h = ViewHeight();
+  const int32_t right = left + width_ * kTileSize;
+  const int32_t bottom = top + height_ * kTileSize;
+  if (top > 0) g->FillRect(0, 0, w, top, kBlack);
+  if (bottom < h) g->FillRect(0, std::max(0, bottom), w, h - std::max(0, bottom), kBlack);
+  const int32_t y0 = std::clamp(top, 0, h);
+  const int32_t y1 = std::clamp(bottom, 0, h);
+  if (y1 <= y0) return;
+  if (left > 0) g->FillRect(0, y0, left, y1 - y0, kBlack);
+  if (right < w) g->FillRect(std::max(0, right), y0, w - std::max(0, right), y1 - y0, kBlack);
 }
 
 void CDvMap::DrawTileLayer(int32_t layer, int32_t x0, int32_t y0, int32_t column0, int32_t row0, bool full) {

@@ -217,6 +217,32 @@ TEST_F(MapViewTest, TileLayersDrawOnlyInsideTheMapAboveTheHud) {
   EXPECT_EQ(ScreenPixel(5, 239), kRed);
 }
 
+TEST_F(MapViewTest, WhatNoTileCoversIsClearedSoNothingDrawnThereBeforeStays) {
+  constexpr uint16_t kSentinel = 0x07E0;
+  struct Case {
+    const char* name;
+    int w, h, px, py;
+    int insideX, insideY;    // a pixel of the map
+    int outsideX, outsideY;  // a pixel past its edges
+  };
+  const Case cases[] = {
+      {"narrower and lower than the screen: right", 12, 10, 0, 0, 12 * 16 - 1, 5, 12 * 16, 5},
+      {"narrower and lower than the screen: below", 12, 10, 0, 0, 5, 10 * 16 - 1, 5, 10 * 16},
+      {"the camera two rows past the bottom", 20, 30, 0, 10000, 5, 30 * 16 - 272 - 1, 5, 30 * 16 - 272},
+  };
+  for (const Case& c : cases) {
+    MapWriter writer(c.w, c.h, 1);
+    writer.FillLayer(0, 1, 0);
+    Load(1, writer);
+    map->SetCamera(c.px, c.py);
+    FillScreen(kSentinel);
+    map->Draw(true);
+    EXPECT_EQ(ScreenPixel(c.insideX, c.insideY), kRed) << c.name;
+    EXPECT_EQ(ScreenPixel(c.outsideX, c.outsideY), 0) << c.name;
+    EXPECT_EQ(ScreenPixel(319, 239), 0) << c.name;
+  }
+}
+
 TEST_F(MapViewTest, WeatherStartsItsEmittersAtTheScreenCentre) {
   CKsParticleMgr particles;
   struct Case {
