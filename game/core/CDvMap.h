@@ -167,7 +167,7 @@ class CDvMap : public CKsSingleton<CDvMap>, public CMapSaveData {
   int32_t FirstRow() const { return firstRow_; }
   // A tile layer with the tile (firstColumn, firstRow) at (x, y).
   void DrawTileLayer(int32_t layer, int32_t x, int32_t y, int32_t firstColumn, int32_t firstRow, bool fullHeight);
-  void ClearPastMapEdges(int32_t left, int32_t top);
+  void ClearPastMapEdges(int32_t left, int32_t top, bool fullHeight);
   // Particles for rain (1), snow (2) and sparks (5); any other kind switches them off.
   void SetWeather(int32_t kind);
   // "BGEffect" for lightning, "Cloud" for clear outdoor maps.

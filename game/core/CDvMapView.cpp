@@ -236,7 +236,7 @@ void CDvMap::Draw(bool full) {
 
   const int32_t x = firstColumn_ * kTileSize + GetShakeOffsetX() - cameraX_;
   const int32_t y = firstRow_ * kTileSize + GetShakeOffsetY() - cameraY_;
-  ClearPastMapEdges(GetShakeOffsetX() - cameraX_, GetShakeOffsetY() - cameraY_);
+  ClearPastMapEdges(GetShakeOffsetX() - cameraX_, GetShakeOffsetY() - cameraY_, full);
   DrawTileLayer(0, x, y, firstColumn_, firstRow_, full);
   DrawTileLayer(1, x, y, firstColumn_, firstRow_, full);
 
@@ -269,16 +269,17 @@ void CDvMap::Draw(bool full) {
   }
 }
 
-// The camera may look past the map's last rows (so they show above the HUD), and a map may be
-// smaller than the screen: what no tile covers is cleared, or the talk box and menus drawn there
+// The camera may look past the map's last rows (so they show above the HUD), a map may be
+// smaller than the screen, and the rows kept for the HUD get no tiles while the HUD's panel is
+// narrower than the screen: what no tile covers is cleared, or the talk box and menus drawn there
 // before would stay on screen.
-void CDvMap::ClearPastMapEdges(int32_t left, int32_t top) {
+void CDvMap::ClearPastMapEdges(int32_t left, int32_t top, bool full) {
   CKsGraphics* g = Screen();
   if (!g) return;
   const int32_t w = ScreenWidth();
   const int32_t h = ViewHeight();
   const int32_t right = left + width_ * kTileSize;
-  const int32_t bottom = top + height_ * kTileSize;
+  const int32_t bottom = std::min(top + height_ * kTileSize, h - (full ? 0 : kHudRows));
   if (top > 0) g->FillRect(0, 0, w, top, kBlack);
   if (bottom < h) g->FillRect(0, std::max(0, bottom), w, h - std::max(0, bottom), kBlack);
   const int32_t y0 = std::clamp(top, 0, h);

@@ -222,13 +222,15 @@ TEST_F(MapViewTest, WhatNoTileCoversIsClearedSoNothingDrawnThereBeforeStays) {
   struct Case {
     const char* name;
     int w, h, px, py;
+    bool full;
     int insideX, insideY;    // a pixel of the map
     int outsideX, outsideY;  // a pixel past its edges
   };
   const Case cases[] = {
-      {"narrower and lower than the screen: right", 12, 10, 0, 0, 12 * 16 - 1, 5, 12 * 16, 5},
-      {"narrower and lower than the screen: below", 12, 10, 0, 0, 5, 10 * 16 - 1, 5, 10 * 16},
-      {"the camera two rows past the bottom", 20, 30, 0, 10000, 5, 30 * 16 - 272 - 1, 5, 30 * 16 - 272},
+      {"narrower and lower than the screen: right", 12, 10, 0, 0, true, 12 * 16 - 1, 5, 12 * 16, 5},
+      {"narrower and lower than the screen: below", 12, 10, 0, 0, true, 5, 10 * 16 - 1, 5, 10 * 16},
+      {"the camera two rows past the bottom", 20, 30, 0, 10000, true, 5, 30 * 16 - 272 - 1, 5, 30 * 16 - 272},
+      {"the rows kept for the HUD", 20, 30, 0, 0, false, 5, 240 - 32 - 1, 5, 240 - 32},
   };
   for (const Case& c : cases) {
     MapWriter writer(c.w, c.h, 1);
@@ -236,7 +238,7 @@ TEST_F(MapViewTest, WhatNoTileCoversIsClearedSoNothingDrawnThereBeforeStays) {
     Load(1, writer);
     map->SetCamera(c.px, c.py);
     FillScreen(kSentinel);
-    map->Draw(true);
+    map->Draw(c.full);
     EXPECT_EQ(ScreenPixel(c.insideX, c.insideY), kRed) << c.name;
     EXPECT_EQ(ScreenPixel(c.outsideX, c.outsideY), 0) << c.name;
     EXPECT_EQ(ScreenPixel(319, 239), 0) << c.name;
